@@ -1,0 +1,42 @@
+#pragma once
+
+// The page logic reads and writes the editor window's controls only through this interface, by the controls'
+// names ("Edit12", "VehicleBox", "CheckBox34"). The window implements it; tests use an in-memory stand-in.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class TStringList;
+
+class TControls
+{
+public:
+    virtual ~TControls() = default;
+
+    // Text of an edit box, combo box, drop-down list or label, as 8-bit bytes. A character that the data files'
+    // code page cannot hold raises an error naming the field.
+    virtual std::string Text(std::string_view name) const = 0;
+    virtual void SetText(std::string_view name, const std::string &text) = 0;
+
+    virtual bool Checked(std::string_view name) const = 0;
+    virtual void SetChecked(std::string_view name, bool checked) = 0;
+
+    // Drop-down lists. Setting the index runs no handler; an index outside the list selects nothing and empties
+    // the text. ClearItems removes the items together with the text.
+    virtual int ItemIndex(std::string_view name) const = 0;
+    virtual void SetItemIndex(std::string_view name, int index) = 0;
+    virtual void ClearItems(std::string_view name) = 0;
+    virtual void AddItems(std::string_view name, const TStringList &items) = 0;
+
+    // Scroll bars (range 0..100). Setting clamps to the range, and a changed position runs the bar's change handler.
+    virtual int Position(std::string_view name) const = 0;
+    virtual void SetPosition(std::string_view name, int position) = 0;
+
+    virtual void SetStatusText(const QString &text) = 0;
+};
+
+// The caption of the label that names a control's field on its page ("Edit1" -> "Имя модели:"), in UTF-8; the
+// control's own name when it has none. Error messages name fields by it.
+std::string FieldCaption(std::string_view controlName);

@@ -1,0 +1,44 @@
+#include "editorstate.h"
+
+#include "errors.h"
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr char16_t kSeparator = u'\\';
+#else
+constexpr char16_t kSeparator = u'/';
+#endif
+
+} // namespace
+
+QString DataFilePath(const QString &gameDir, TDataFile file)
+{
+    const QString sep(QChar{kSeparator});
+    switch (file) {
+    case TDataFile::Vehicles:
+        return gameDir + sep + "data" + sep + "vehicles.ide";
+    case TDataFile::Handling:
+        return gameDir + sep + "data" + sep + "handling.cfg";
+    case TDataFile::None:
+        break;
+    }
+    return gameDir;
+}
+
+QString FileNamePart(const QString &path)
+{
+    qsizetype cut = path.lastIndexOf(QChar{kSeparator});
+#ifdef Q_OS_WIN
+    cut = std::max(cut, path.lastIndexOf(u':'));
+#endif
+    return path.mid(cut + 1);
+}
+
+void SaveDocument(const TEditorState &state, const QString &path)
+{
+    if (!state.Document || state.Loaded == TDataFile::None || state.LoadedPath != state.CurrentFile)
+        throw TarrowbyError("Файл \"" + state.CurrentFile.toStdString() +
+                            "\" не загружен, поэтому сохранять нечего. Сохранение отменено");
+    state.Document->SaveToFile(path);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The state the editor's pages share: the loaded file's lines, the game directory and which file is loaded.
+
+#include "records.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+enum class TDataFile { None, Vehicles, Handling };
+
+struct TEditorState
+{
+    // The lines of the data file loaded last; created at the editor window's first show.
+    std::unique_ptr<TStringList> Document;
+    // The game directory as the user gave it.
+    QString GameDir;
+    // The file Document holds or was last asked to load; the target of Save.
+    QString CurrentFile;
+    // Which file Document really holds, and from where: a failed load leaves the previous file's lines behind.
+    TDataFile Loaded = TDataFile::None;
+    QString LoadedPath;
+    // Set while the controls mix two records after a showing cut short by a conversion error.
+    bool VehicleMixed = false;
+    bool HandlingMixed = false;
+};
+
+// GameDir followed directly by the data file's path inside the game folder ("\data\vehicles.ide" on Windows,
+// "/data/vehicles.ide" elsewhere); nothing is added or removed.
+QString DataFilePath(const QString &gameDir, TDataFile file);
+// What follows the path's last separator (and, on Windows, its last colon).
+QString FileNamePart(const QString &path);
+
+// Saves Document to path. Refuses, with a message, while Document does not hold the file CurrentFile names, so
+// that one file's lines never land under another file's name.
+void SaveDocument(const TEditorState &state, const QString &path);

@@ -1,0 +1,331 @@
+#include "records.h"
+
+#include "errors.h"
+#include "strtools.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace {
+
+char FoldAZ(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+std::string Utf8Path(const QString &path)
+{
+    return path.toStdString();
+}
+
+// Field 1 of a line split at a delimiter set with run limit 1: everything before the first delimiter.
+std::string_view FirstField(std::string_view line, std::string_view delimiters)
+{
+    return line.substr(0, line.find_first_of(delimiters));
+}
+
+// Field 1 of CollapseBlanks(line, delimiter) split at delimiter, made without collapsing the whole line.
+std::string BlankKey(std::string_view line, std::string_view delimiter)
+{
+    std::string key;
+    auto push = [&](char c) {
+        if (delimiter.find(c) != std::string_view::npos)
+            return false;
+        key += c;
+        return true;
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != ' ' && c != '\t') {
+            if (!push(c))
+                return key;
+        } else if (i + 1 < line.size() && line[i + 1] != ' ' && line[i + 1] != '\t') {
+            for (char s : delimiter) {
+                if (!push(s))
+                    return key;
+            }
+        }
+    }
+    return key;
+}
+
+int FindBlankRecord(const TStringList &list, const std::string &key, const std::string &delimiter)
+{
+    const std::string wanted = Trim(key);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (Trim(BlankKey(list[i], delimiter)) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+// n when text is the plain decimal text of n (no sign, no leading zeros) and 0 <= n <= limit.
+std::optional<int32_t> PlainDecimal(std::string_view text, int32_t limit)
+{
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > limit)
+        return std::nullopt;
+    return int32_t(value);
+}
+
+} // namespace
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAZ(a[i]) != FoldAZ(b[i]))
+            return false;
+    }
+    return true;
+}
+
+int TStringList::Count() const
+{
+    return int(m_lines.size());
+}
+
+const std::string &TStringList::operator[](int index) const
+{
+    if (index < 0 || index >= Count())
+        throw ListIndexError(index);
+    return m_lines[size_t(index)];
+}
+
+int TStringList::IndexOf(std::string_view text) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (SameText(m_lines[size_t(i)], text))
+            return i;
+    }
+    return -1;
+}
+
+void TStringList::Insert(int index, const std::string &text)
+{
+    if (index < 0 || index > Count())
+        throw ListIndexError(index);
+    m_lines.insert(m_lines.begin() + index, text);
+}
+
+void TStringList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw ListIndexError(index);
+    m_lines.erase(m_lines.begin() + index);
+}
+
+void TStringList::Replace(int index, const std::string &text)
+{
+    if (index < 0 || index >= Count())
+        throw ListIndexError(index);
+    m_lines[size_t(index)] = text;
+}
+
+void TStringList::Add(const std::string &text)
+{
+    m_lines.push_back(text);
+}
+
+void TStringList::Clear()
+{
+    m_lines.clear();
+}
+
+void TStringList::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw OpenError(Utf8Path(path), "Это папка, а не файл");
+    if (!file.open(QIODevice::ReadOnly))
+        throw OpenError(Utf8Path(path), file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw OpenError(Utf8Path(path), file.errorString().toStdString());
+
+    std::vector<std::string> lines;
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        const char *brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        lines.emplace_back(p, brk);
+        if (brk == end)
+            break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    m_lines = std::move(lines);
+}
+
+void TStringList::SaveToFile(const QString &path) const
+{
+    const QFileInfo target(path);
+    // As root the replace would quietly make a read-only file writable; refuse it as the file system would.
+    if (target.exists() && !target.isDir() && !(target.permissions() & QFileDevice::WriteOwner))
+        throw CreateError(Utf8Path(path), "Файл доступен только для чтения");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CreateError(Utf8Path(path), file.errorString().toStdString());
+
+    // commit() can succeed after a short write or a failed flush, so every step is checked and any failure
+    // cancels the replace: the old file stays as it was.
+    constexpr size_t kChunk = 1 << 20;
+    std::string chunk;
+    chunk.reserve(kChunk + 256);
+    bool ok = true;
+    auto flushChunk = [&] {
+        if (!chunk.empty() && file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
+            ok = false;
+        chunk.clear();
+    };
+    for (const std::string &line : m_lines) {
+        chunk += line;
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk)
+            flushChunk();
+        if (!ok)
+            break;
+    }
+    if (ok)
+        flushChunk();
+    if (ok && !file.flush())
+        ok = false;
+    if (!ok) {
+        file.cancelWriting();
+        file.commit();
+        throw WriteError();
+    }
+    if (!file.commit())
+        throw WriteError();
+}
+
+std::string LookupCommaField(const TStringList &list, const std::string &key, int n)
+{
+    const int index = FindCommaRecord(list, key);
+    if (index < 0)
+        return {};
+    return Trim(ExtractField(list[index], ",", n, 1));
+}
+
+int FindCommaRecord(const TStringList &list, std::string_view key)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        if (FirstField(list[i], ",") == key)
+            return i;
+    }
+    return -1;
+}
+
+void StoreCommaRecord(TStringList &list, const std::string &delimiters, const std::string &key,
+                      const std::string &newLine)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        if (FirstField(list[i], delimiters) == key) {
+            const int p = list.IndexOf(list[i]);
+            list.Replace(p, newLine);
+            return;
+        }
+    }
+    const int32_t k = StrToInt(key);
+    if (k < 0) {
+        list.Insert(1, newLine);
+        return;
+    }
+    // After the last line carrying the greatest plain decimal key from 0 to k.
+    int32_t best = -1;
+    int bestLine = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto n = PlainDecimal(FirstField(list[i], delimiters), k);
+        if (n && *n >= best) {
+            best = *n;
+            bestLine = i;
+        }
+    }
+    const int p = bestLine < 0 ? 0 : list.IndexOf(list[bestLine]);
+    list.Insert(p + 1, newLine);
+}
+
+std::string LookupBlankField(const TStringList &list, const std::string &key, const std::string &delimiter, int n)
+{
+    const int index = FindBlankRecord(list, key, delimiter);
+    if (index < 0)
+        return {};
+    return ExtractField(CollapseBlanks(list[index], delimiter), delimiter, n, 1);
+}
+
+void StoreBlankRecord(TStringList &list, const std::string &delimiter, const std::string &key,
+                      const std::string &newLine)
+{
+    const int index = FindBlankRecord(list, key, delimiter);
+    if (index < 0)
+        throw TarrowbyError("Запись \"" + Trim(key) + "\" не найдена в файле, изменения не сохранены");
+    list.Replace(list.IndexOf(list[index]), newLine);
+}
+
+void CollectFields(const TStringList &list, const std::string &delimiter, const std::string &stopLine,
+                   const std::string &commentChars, TStringList &target, bool collapse, int n)
+{
+    int end = list.Count();
+    if (!stopLine.empty()) {
+        end = list.IndexOf(stopLine);
+        if (end < 0)
+            end = 0;
+    }
+    for (int i = 0; i < end; ++i) {
+        const std::string &line = list[i];
+        if (FindCharPos(line, line, commentChars) != 0)
+            continue;
+        const std::string field = ExtractField(collapse ? CollapseBlanks(line, delimiter) : line, delimiter, n, 1);
+        if (!field.empty())
+            target.Add(Trim(field));
+    }
+}
+
+TStringList ListSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId)
+{
+    TStringList result;
+    for (int64_t id = firstId; id <= lastId; ++id)
+        result.Add(std::to_string(id));
+
+    const int s = list.IndexOf(sectionName) + 1;
+    int e = 0;
+    for (int i = s; i < list.Count(); ++i) {
+        if (CollapseBlanks(list[i], "") == "end") {
+            e = i - 1;
+            break;
+        }
+    }
+    std::vector<bool> named(size_t(result.Count()), false);
+    for (int i = s; i <= e; ++i) {
+        const std::string &line = list[i];
+        if (line.find('#') != std::string::npos)
+            continue;
+        const std::string packed = CollapseBlanks(line, "");
+        const std::string id = ExtractField(packed, ",", 1, 1);
+        // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
+        int64_t value = 0;
+        const auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
+        if (ec != std::errc() || ptr != id.data() + id.size() || id.empty() || std::to_string(value) != id)
+            continue;
+        if (value < firstId || value > lastId || named[size_t(value - firstId)])
+            continue;
+        named[size_t(value - firstId)] = true;
+        result.Replace(int(value - firstId), id + " " + Trim(ExtractField(packed, ",", 2, 1)));
+    }
+    return result;
+}

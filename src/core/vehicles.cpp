@@ -1,0 +1,127 @@
+#include "vehicles.h"
+
+#include "controls.h"
+#include "editorstate.h"
+#include "errors.h"
+#include "records.h"
+#include "strtools.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr int kFirstId = 400;
+constexpr int kLastId = 611;
+constexpr int kFreqField = 9;
+
+// The controls of fields 2 to 8 and 10 to 15 of a record; field 9 is FreqBar.
+constexpr std::array<std::string_view, 7> kFieldsBeforeFreq = {"Edit1", "Edit2", "TypeBox", "Edit3",
+                                                               "Edit4", "Edit5", "ClassBox"};
+constexpr std::array<std::string_view, 6> kFieldsAfterFreq = {"Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
+
+std::string SelectedId(const TControls &ui)
+{
+    return ExtractField(ui.Text("VehicleBox"), " ", 1, 1);
+}
+
+// The key of the ID's record: the ID itself, or, for a record written with blanks around its ID (which the list
+// names but the exact look-up misses), that record's own first field, so that it is shown and replaced rather
+// than duplicated.
+std::string RecordKey(const TStringList &doc, const std::string &id)
+{
+    if (FindCommaRecord(doc, id) >= 0)
+        return id;
+    for (int i = 0; i < doc.Count(); ++i) {
+        const std::string &line = doc[i];
+        const std::string field1 = ExtractField(line, ",", 1, 1);
+        if (field1 != id && CollapseBlanks(field1, "") == id && line.find('#') == std::string::npos)
+            return field1;
+    }
+    return id;
+}
+
+void FillList(TEditorState &state, TControls &ui)
+{
+    ui.ClearItems("VehicleBox");
+    ui.AddItems("VehicleBox", ListSectionIds(*state.Document, "cars", kFirstId, kLastId));
+}
+
+std::string FieldText(const TControls &ui, std::string_view name)
+{
+    std::string text = ui.Text(name);
+    // The format has no escape: a comma would shift every later field of the record.
+    if (text.find(',') != std::string::npos)
+        throw TarrowbyError("Поле \"" + FieldCaption(name) +
+                            "\" содержит запятую, а запятая разделяет поля записи. Запись не изменена");
+    return text;
+}
+
+} // namespace
+
+void TabSheet1Show(TEditorState &state, TControls &ui)
+{
+    state.CurrentFile = DataFilePath(state.GameDir, TDataFile::Vehicles);
+    if (!state.Document)
+        return;
+    state.Document->LoadFromFile(state.CurrentFile);
+    state.Loaded = TDataFile::Vehicles;
+    state.LoadedPath = state.CurrentFile;
+    state.VehicleMixed = false;
+    FillList(state, ui);
+    ui.SetItemIndex("VehicleBox", 0);
+    VehicleBoxChange(state, ui);
+    ui.SetStatusText("Loading " + state.CurrentFile);
+}
+
+void VehicleBoxChange(TEditorState &state, TControls &ui)
+{
+    if (!state.Document)
+        return;
+    const TStringList &doc = *state.Document;
+    const std::string key = RecordKey(doc, SelectedId(ui));
+    const bool hasRecord = FindCommaRecord(doc, key) >= 0;
+
+    int field = 2;
+    for (std::string_view name : kFieldsBeforeFreq)
+        ui.SetText(name, LookupCommaField(doc, key, field++));
+    const std::string freq = LookupCommaField(doc, key, kFreqField);
+    ui.SetText("Label8", "Frequency: " + freq);
+    // A missing record keeps the old behaviour: opening the list then creates it from what the page shows.
+    state.VehicleMixed = hasRecord;
+    ui.SetPosition("FreqBar", StrToInt(freq));
+    field = kFreqField + 1;
+    for (std::string_view name : kFieldsAfterFreq)
+        ui.SetText(name, LookupCommaField(doc, key, field++));
+    state.VehicleMixed = false;
+}
+
+void VehicleBoxDropDown(TEditorState &state, TControls &ui)
+{
+    // Nothing to write while no vehicle is listed, or while Document holds another file after a failed reload.
+    if (!state.Document || state.Loaded != TDataFile::Vehicles || ui.ItemIndex("VehicleBox") < 0)
+        return;
+    const int index = ui.ItemIndex("VehicleBox");
+    const std::string id = SelectedId(ui);
+    if (state.VehicleMixed)
+        throw TarrowbyError("Запись автомобиля " + id +
+                            " показана не полностью: её частота не целое число. Чтобы не смешать её с полями "
+                            "другого автомобиля, запись не изменена");
+
+    std::string line = id;
+    for (std::string_view name : kFieldsBeforeFreq)
+        line += "," + FieldText(ui, name);
+    line += "," + std::to_string(ui.Position("FreqBar"));
+    for (std::string_view name : kFieldsAfterFreq)
+        line += "," + FieldText(ui, name);
+
+    StoreCommaRecord(*state.Document, ",", RecordKey(*state.Document, id), line);
+    FillList(state, ui);
+    ui.SetItemIndex("VehicleBox", index);
+    VehicleBoxChange(state, ui);
+}
+
+void FreqBarChange(TEditorState &, TControls &ui)
+{
+    ui.SetText("Label8", "Frequency: " + std::to_string(ui.Position("FreqBar")));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// An in-memory stand-in for the editor window's controls, for running the page logic without widgets.
+
+#include "controls.h"
+#include "records.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class FakeControls : public TControls
+{
+public:
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, bool, std::less<>> checks;
+    std::map<std::string, std::vector<std::string>, std::less<>> items;
+    std::map<std::string, int, std::less<>> indexes;
+    std::map<std::string, int, std::less<>> positions;
+    QString status;
+    // Runs when a scroll bar's position changes, as the window runs the bar's change handler.
+    std::function<void(std::string_view)> onPositionChanged;
+
+    std::string Text(std::string_view name) const override
+    {
+        if (items.count(name)) {
+            const int i = ItemIndex(name);
+            const auto &list = items.find(name)->second;
+            return i >= 0 && i < int(list.size()) ? list[size_t(i)] : std::string();
+        }
+        const auto it = texts.find(name);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    void SetText(std::string_view name, const std::string &text) override { texts[std::string(name)] = text; }
+    bool Checked(std::string_view name) const override
+    {
+        const auto it = checks.find(name);
+        return it != checks.end() && it->second;
+    }
+    void SetChecked(std::string_view name, bool checked) override { checks[std::string(name)] = checked; }
+    int ItemIndex(std::string_view name) const override
+    {
+        const auto it = indexes.find(name);
+        return it == indexes.end() ? -1 : it->second;
+    }
+    void SetItemIndex(std::string_view name, int index) override
+    {
+        const int count = int(items[std::string(name)].size());
+        indexes[std::string(name)] = index >= 0 && index < count ? index : -1;
+    }
+    void ClearItems(std::string_view name) override
+    {
+        items[std::string(name)].clear();
+        indexes[std::string(name)] = -1;
+    }
+    void AddItems(std::string_view name, const TStringList &list) override
+    {
+        auto &target = items[std::string(name)];
+        for (int i = 0; i < list.Count(); ++i)
+            target.push_back(list[i]);
+    }
+    int Position(std::string_view name) const override
+    {
+        const auto it = positions.find(name);
+        return it == positions.end() ? 0 : it->second;
+    }
+    void SetPosition(std::string_view name, int position) override
+    {
+        const int clamped = std::clamp(position, 0, 100);
+        if (clamped == Position(name))
+            return;
+        positions[std::string(name)] = clamped;
+        if (onPositionChanged)
+            onPositionChanged(name);
+    }
+    void SetStatusText(const QString &text) override { status = text; }
+
+    // The user selects an entry of a list.
+    void Select(std::string_view name, int index) { SetItemIndex(name, index); }
+};
