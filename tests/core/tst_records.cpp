@@ -1,0 +1,378 @@
+#include "errors.h"
+#include "records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+TStringList Lines(std::initializer_list<const char *> lines)
+{
+    TStringList list;
+    for (const char *line : lines)
+        list.Add(line);
+    return list;
+}
+
+QStringList Texts(const TStringList &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out << QString::fromLatin1(list[i].data(), qsizetype(list[i].size()));
+    return out;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+template <typename F> QString ErrorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const TarrowbyError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadSplitsLines_data();
+    void loadSplitsLines();
+    void saveRoundTrip_data();
+    void saveRoundTrip();
+    void loadFailureKeepsLines();
+    void saveRefusals_data();
+    void saveRefusals();
+    void saveKeepsPermissions();
+    void writeFailingPartWayKeepsOldFile();
+    void listOperations();
+    void lookupCommaField();
+    void storeCommaRecordReplaces();
+    void storeCommaRecordInserts_data();
+    void storeCommaRecordInserts();
+    void storeCommaRecordErrors();
+    void blankRecords();
+    void storeBlankRecordWithoutMatch();
+    void collectFields();
+    void listSectionIds();
+    void listSectionIdsWithoutSection();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRecords::loadSplitsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("only breaks") << QByteArray("\r\n\n") << QStringList{"", ""};
+    QTest::newRow("zero byte kept") << QByteArray("a\0b\nc", 5) << QStringList{QString::fromLatin1("a\0b", 3), "c"};
+    QTest::newRow("8-bit bytes") << QByteArray("\xC0\xFF\x98\n") << QStringList{QString::fromLatin1("\xC0\xFF\x98")};
+}
+
+void TestRecords::loadSplitsLines()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath("load.txt");
+    WriteAll(path, bytes);
+    TStringList list = Lines({"old"});
+    list.LoadFromFile(path);
+    QTEST(Texts(list), "lines");
+}
+
+void TestRecords::saveRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("CR LF kept byte for byte") << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("LF becomes CR LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("last line gains a break") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    }
+    QTest::newRow("every byte") << all + "\r\n" << all + "\r\n";
+}
+
+void TestRecords::saveRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    const QString in = m_dir.filePath("in.txt");
+    const QString out = m_dir.filePath("out.txt");
+    WriteAll(in, bytes);
+    WriteAll(out, "previous content that is longer than the new one\r\n");
+    TStringList list;
+    list.LoadFromFile(in);
+    list.SaveToFile(out);
+    QTEST(ReadAll(out), "saved");
+}
+
+void TestRecords::loadFailureKeepsLines()
+{
+    TStringList list = Lines({"keep", "me"});
+    const QString missing = m_dir.filePath("nope/vehicles.ide");
+    const QString message = ErrorOf([&] { list.LoadFromFile(missing); });
+    QVERIFY2(message.startsWith("Не возможно открыть файл \"" + missing + "\". "), qPrintable(message));
+    QVERIFY(message.size() > QString("Не возможно открыть файл \"" + missing + "\". ").size());
+    QCOMPARE(Texts(list), (QStringList{"keep", "me"}));
+
+    const QString folder = m_dir.filePath("afolder");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(ErrorOf([&] { list.LoadFromFile(folder); }).startsWith("Не возможно открыть файл"));
+    QCOMPARE(Texts(list), (QStringList{"keep", "me"}));
+}
+
+void TestRecords::saveRefusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("read-only file") << "readonly";
+    QTest::newRow("target is a folder") << "folder";
+}
+
+void TestRecords::saveRefusals()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString target = dir.filePath("target.ide");
+    const QByteArray old = "old line\r\n";
+    if (kind == "missing") {
+        target = dir.filePath("no/such/folder/target.ide");
+    } else if (kind == "readonly") {
+        WriteAll(target, old);
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    const QString message = ErrorOf([&] { Lines({"new"}).SaveToFile(target); });
+    QVERIFY2(message.startsWith("Невозможно создать файл \"" + target + "\". "), qPrintable(message));
+    if (kind == "readonly")
+        QCOMPARE(ReadAll(target), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kind == "readonly" ? 1 : 0);
+}
+
+void TestRecords::saveKeepsPermissions()
+{
+    const QString target = m_dir.filePath("perm.ide");
+    WriteAll(target, "x\r\n");
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, perms));
+    Lines({"y"}).SaveToFile(target);
+    QCOMPARE(ReadAll(target), QByteArray("y\r\n"));
+    QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), perms);
+}
+
+void TestRecords::writeFailingPartWayKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString target = dir.filePath("big.ide");
+    const QByteArray old = "the old file\r\n";
+    WriteAll(target, old);
+    TStringList big;
+    for (int i = 0; i < 20000; ++i)
+        big.Add(std::string(100, 'x'));
+
+    // A child with a small file-size limit: the write stops part way as on a full disk.
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            big.SaveToFile(target);
+        } catch (const TarrowbyError &e) {
+            code = std::string(e.what()) == "Ошибка при записи потока" ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.ide"});
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+void TestRecords::listOperations()
+{
+    TStringList list = Lines({"Cars", "b"});
+    QCOMPARE(list.IndexOf("cARS"), 0);
+    QCOMPARE(list.IndexOf("cars "), -1);
+    QCOMPARE(list.IndexOf("\xE0"), -1); // case folding stops at A-Z
+    list.Insert(2, "c");
+    list.Insert(0, "z");
+    QCOMPARE(Texts(list), (QStringList{"z", "Cars", "b", "c"}));
+    list.Delete(1);
+    QCOMPARE(Texts(list), (QStringList{"z", "b", "c"}));
+    QCOMPARE(ErrorOf([&] { list.Insert(4, "x"); }), "Индекс списка вне границ (4)");
+    QCOMPARE(ErrorOf([&] { list.Delete(3); }), "Индекс списка вне границ (3)");
+    QCOMPARE(ErrorOf([&] { (void)list[-1]; }), "Индекс списка вне границ (-1)");
+    QCOMPARE(list.Count(), 3);
+    list.Clear();
+    QCOMPARE(list.Count(), 0);
+}
+
+void TestRecords::lookupCommaField()
+{
+    const TStringList list = Lines({"cars", "  400,blanked", "400, a ,b", "401,x", "4000,y"});
+    QCOMPARE(LookupCommaField(list, "400", 2), "a");
+    QCOMPARE(LookupCommaField(list, "400", 0), "b");
+    QCOMPARE(LookupCommaField(list, "400", 9), "");
+    QCOMPARE(LookupCommaField(list, "402", 2), "");
+    QCOMPARE(LookupCommaField(list, "  400", 2), "blanked");
+}
+
+void TestRecords::storeCommaRecordReplaces()
+{
+    TStringList first = Lines({"400,a", "401,b"});
+    StoreCommaRecord(first, ",", "400", "400,new");
+    QCOMPARE(Texts(first), (QStringList{"400,new", "401,b"}));
+
+    // The replaced place is the first line equal to the match ignoring case.
+    TStringList twins = Lines({"cars", "X,a", "400,b", "x,A", "400,B"});
+    StoreCommaRecord(twins, ",", "x", "x,new");
+    QCOMPARE(Texts(twins), (QStringList{"cars", "x,new", "400,b", "x,A", "400,B"}));
+}
+
+void TestRecords::storeCommaRecordInserts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("lines");
+    const QString head = "cars";
+    QTest::newRow("after nearest lower") << "405" << QStringList{head, "400,a", "401,b", "404,c", "405,n", "410,d"};
+    QTest::newRow("no lower key") << "399" << QStringList{head, "399,n", "400,a", "401,b", "404,c", "410,d"};
+    QTest::newRow("after the greatest") << "999" << QStringList{head, "400,a", "401,b", "404,c", "410,d", "999,n"};
+    QTest::newRow("negative key") << "-3" << QStringList{head, "-3,n", "400,a", "401,b", "404,c", "410,d"};
+    QTest::newRow("hex key") << "$195" << QStringList{head, "400,a", "401,b", "404,c", "$195,n", "410,d"};
+}
+
+void TestRecords::storeCommaRecordInserts()
+{
+    QFETCH(QString, key);
+    TStringList list = Lines({"cars", "400,a", "401,b", "404,c", "410,d"});
+    const std::string k = key.toStdString();
+    StoreCommaRecord(list, ",", k, k + ",n");
+    QTEST(Texts(list), "lines");
+}
+
+void TestRecords::storeCommaRecordErrors()
+{
+    TStringList list = Lines({"cars", "400,a"});
+    QCOMPARE(ErrorOf([&] { StoreCommaRecord(list, ",", "abc", "abc,x"); }), "'abc' неверное целочисленное значение");
+    QCOMPARE(ErrorOf([&] { StoreCommaRecord(list, ",", "", ",x"); }), "'' неверное целочисленное значение");
+    QCOMPARE(Texts(list), (QStringList{"cars", "400,a"}));
+    TStringList empty;
+    QCOMPARE(ErrorOf([&] { StoreCommaRecord(empty, ",", "400", "400,x"); }), "Индекс списка вне границ (1)");
+    QCOMPARE(empty.Count(), 0);
+}
+
+void TestRecords::blankRecords()
+{
+    TStringList list = Lines({"; comment", "X 1 a", "X\t\t2  b", " Y 3", "Z  4   "});
+    QCOMPARE(LookupBlankField(list, "X", " ", 2), "1");
+    QCOMPARE(LookupBlankField(list, " X ", " ", 3), "a");
+    QCOMPARE(LookupBlankField(list, "Z", " ", 2), "4");
+    QCOMPARE(LookupBlankField(list, "Z", " ", 3), "");
+    QCOMPARE(LookupBlankField(list, "Y", " ", 2), "");
+    QCOMPARE(LookupBlankField(list, "", " ", 2), "Y");
+    QCOMPARE(LookupBlankField(list, "x", " ", 2), "");
+    StoreBlankRecord(list, " ", "X", "X 9 z");
+    QCOMPARE(Texts(list), (QStringList{"; comment", "X 9 z", "X\t\t2  b", " Y 3", "Z  4   "}));
+}
+
+void TestRecords::storeBlankRecordWithoutMatch()
+{
+    TStringList list = Lines({"A 1", "B 2"});
+    const QString message = ErrorOf([&] { StoreBlankRecord(list, " ", "C", "C 3"); });
+    QVERIFY(message.contains("\"C\""));
+    QCOMPARE(Texts(list), (QStringList{"A 1", "B 2"}));
+}
+
+void TestRecords::collectFields()
+{
+    const TStringList list = Lines({"; header", "CAR1 1 2", "\tINDENT 1", "BOAT 1 ;x", "%BOAT 2", "CAR2\t3", "",
+                                    "CAR1 dup", "END", "AFTER 1"});
+    TStringList target = Lines({"kept"});
+    CollectFields(list, " ", "", "^%$;!", target, true, 1);
+    QCOMPARE(Texts(target), (QStringList{"kept", "CAR1", "CAR2", "CAR1", "END", "AFTER"}));
+    TStringList upToStop;
+    CollectFields(list, " ", "end", "^%$;!", upToStop, true, 2);
+    // A blank-prefixed line is not listed by field 1, but its field 2 is there.
+    QCOMPARE(Texts(upToStop), (QStringList{"1", "INDENT", "3", "dup"}));
+    TStringList noStop;
+    CollectFields(list, " ", "missing", "", noStop, true, 1);
+    QCOMPARE(noStop.Count(), 0);
+    // The emptiness test comes before trimming: a field of control characters gives an empty entry.
+    TStringList control;
+    CollectFields(Lines({"\x01 x"}), " ", "", "", control, true, 1);
+    QCOMPARE(Texts(control), QStringList{""});
+}
+
+void TestRecords::listSectionIds()
+{
+    const TStringList list = Lines({"objs", "400, notcar", "end", "CARS", "400, landy, x", "  401 ,bl an ked,x",
+                                    "# 402, comment", "403,", "0404,padded", "400,second", "611,last", "612,out",
+                                    "END", "405,afterEND", "e n d", "406,after"});
+    const TStringList ids = ListSectionIds(list, "cars", 400, 611);
+    QCOMPARE(ids.Count(), 212);
+    QCOMPARE(Texts(ids).mid(0, 7), (QStringList{"400 landy", "401 blanked", "402", "403 ", "404", "405 afterEND",
+                                                "406"}));
+    QCOMPARE(ids[211], "611 last");
+    QCOMPARE(ListSectionIds(list, "cars", 5, 4).Count(), 0);
+}
+
+void TestRecords::listSectionIdsWithoutSection()
+{
+    // No "end": nothing is read. No section line either: the first line alone is read.
+    const TStringList noEnd = Lines({"cars", "400,a"});
+    QCOMPARE(ListSectionIds(noEnd, "cars", 400, 401)[0], "400");
+    const TStringList noSection = Lines({"400,a", "401,b"});
+    QCOMPARE(Texts(ListSectionIds(noSection, "cars", 400, 401)), (QStringList{"400 a", "401"}));
+    // "cars " is not the section line, so the scan starts at the top and the first record wins.
+    const TStringList trailingBlank = Lines({"400,z", "cars ", "400,a", "end"});
+    QCOMPARE(ListSectionIds(trailingBlank, "cars", 400, 400)[0], "400 z");
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

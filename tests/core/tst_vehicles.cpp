@@ -1,0 +1,296 @@
+#include "editorstate.h"
+#include "errors.h"
+#include "fakecontrols.h"
+#include "records.h"
+#include "vehicles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <typename F> QString ErrorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const TarrowbyError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+QString Q(const std::string &s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+// The General page's logic on a game folder holding a copy of the test vehicle file.
+class TestVehicles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void firstShowOnlySetsCurrentFile();
+    void showLoadsListsAndShowsFirst();
+    void dropDownRewritesRecord_data();
+    void dropDownRewritesRecord();
+    void labelWhenBarAlreadyAtEnd();
+    void missingRecordIsCreatedOnDropDown();
+    void mixedShowingIsNotWrittenBack();
+    void commaIsRefused();
+    void recordWithBlanksAroundIdIsReplaced();
+    void nothingWrittenWithoutVehicleFile();
+    void loadFailureKeepsEverything();
+    void reloadDropsWriteBacks();
+    void saveRefusedWhenFileNotLoaded();
+
+private:
+    void Show();
+    // The user picks a list entry: the change handler runs.
+    void Pick(int index);
+    QStringList Document() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TEditorState m_state;
+    FakeControls m_ui;
+    QString m_file;
+};
+
+void TestVehicles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(m_dir->filePath("data")));
+    m_file = DataFilePath(m_dir->path(), TDataFile::Vehicles);
+    QVERIFY(QFile::copy(TEST_DATA_DIR "/vehicles.ide", m_file));
+    m_state = TEditorState{};
+    m_state.GameDir = m_dir->path();
+    m_ui = FakeControls{};
+    m_ui.onPositionChanged = [this](std::string_view) { FreqBarChange(m_state, m_ui); };
+}
+
+void TestVehicles::Show()
+{
+    TabSheet1Show(m_state, m_ui);
+    m_state.Document = std::make_unique<TStringList>();
+    TabSheet1Show(m_state, m_ui);
+}
+
+void TestVehicles::Pick(int index)
+{
+    m_ui.Select("VehicleBox", index);
+    VehicleBoxChange(m_state, m_ui);
+}
+
+QStringList TestVehicles::Document() const
+{
+    QStringList out;
+    for (const std::string &line : m_state.Document->Lines())
+        out << Q(line);
+    return out;
+}
+
+void TestVehicles::firstShowOnlySetsCurrentFile()
+{
+    TabSheet1Show(m_state, m_ui);
+    QCOMPARE(m_state.CurrentFile, m_file);
+    QVERIFY(!m_state.Document);
+    QVERIFY(m_ui.items["VehicleBox"].empty());
+}
+
+void TestVehicles::showLoadsListsAndShowsFirst()
+{
+    Show();
+    const auto &items = m_ui.items["VehicleBox"];
+    QCOMPARE(int(items.size()), 212);
+    QCOMPARE(Q(items[0]), "400 tarrow");
+    QCOMPARE(Q(items[2]), "402");
+    QCOMPARE(Q(items[12]), "412 spaced");
+    QCOMPARE(m_ui.ItemIndex("VehicleBox"), 0);
+    const QStringList shown = {"Edit1", "Edit2", "TypeBox", "Edit3", "Edit4", "Edit5", "ClassBox",
+                               "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
+    QStringList texts;
+    for (const QString &name : shown)
+        texts << Q(m_ui.Text(name.toStdString()));
+    QCOMPARE(texts, (QStringList{"tarrow", "tarrow", "car", "TARROW", "TARROW", "null", "richfamily", "0", "0", "-1",
+                                 "0.768", "0.768", "0"}));
+    QCOMPARE(m_ui.Position("FreqBar"), 10);
+    QCOMPARE(Q(m_ui.Text("Label8")), "Frequency: 10");
+    QCOMPARE(m_ui.status, "Loading " + m_file);
+    QCOMPARE(m_state.Loaded, TDataFile::Vehicles);
+}
+
+void TestVehicles::dropDownRewritesRecord_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("blanks go") << 0 << "400,tarrow,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0"
+                               << "Frequency: 10";
+    QTest::newRow("150 clamps to 100") << 1 << "401,plum,plum,car,PLUMCAR,PLUM,null,normal,100,0,0,-1,0.7,0.7,0"
+                                       << "Frequency: 100";
+    QTest::newRow("-3 clamps to 0") << 3 << "403,hauler,hauler,mtruck,HAULER,HAULER,truck,worker,0,0,0,-1,1.1,1.1,-1"
+                                    << "Frequency: 0";
+    QTest::newRow("11 fields become 15") << 10 << "410,wherry,wherry,boat,WHERRY,WHERRY,null,ignore,5,0,0,,,,"
+                                         << "Frequency: 5";
+}
+
+void TestVehicles::dropDownRewritesRecord()
+{
+    QFETCH(int, index);
+    QFETCH(QString, line);
+    Show();
+    Pick(index);
+    QTEST(Q(m_ui.Text("Label8")), "label");
+    const QStringList before = Document();
+    VehicleBoxDropDown(m_state, m_ui);
+    const QStringList after = Document();
+    QCOMPARE(after.size(), before.size());
+    const qsizetype at = after.indexOf(line);
+    QVERIFY2(at >= 0, qPrintable(after.join('\n')));
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (i != at)
+            QCOMPARE(after[i], before[i]);
+    }
+    QCOMPARE(m_ui.ItemIndex("VehicleBox"), index);
+    QTEST(Q(m_ui.Text("Label8")), "label");
+}
+
+void TestVehicles::labelWhenBarAlreadyAtEnd()
+{
+    Show();
+    Pick(1); // 150: the bar moves to 100
+    Pick(5); // 200: the bar stays at 100, so the label keeps the file's text
+    QCOMPARE(m_ui.Position("FreqBar"), 100);
+    QCOMPARE(Q(m_ui.Text("Label8")), "Frequency: 200");
+}
+
+void TestVehicles::missingRecordIsCreatedOnDropDown()
+{
+    Show();
+    Pick(1);
+    m_ui.Select("VehicleBox", 2);
+    QCOMPARE(ErrorOf([&] { VehicleBoxChange(m_state, m_ui); }), "'' неверное целочисленное значение");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "");
+    QCOMPARE(Q(m_ui.Text("Label8")), "Frequency: ");
+    QCOMPARE(Q(m_ui.Text("Edit9")), "0.7"); // still the previous vehicle's
+    m_ui.SetText("Edit1", "newcar");
+    VehicleBoxDropDown(m_state, m_ui);
+    const QStringList doc = Document();
+    const qsizetype at = doc.indexOf("402,newcar,,,,,,,100,0,0,-1,0.7,0.7,0");
+    QVERIFY2(at > 0, qPrintable(doc.join('\n')));
+    QVERIFY(doc[at - 1].startsWith("401,"));
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "402 newcar");
+}
+
+void TestVehicles::mixedShowingIsNotWrittenBack()
+{
+    Show();
+    m_ui.Select("VehicleBox", 4);
+    QCOMPARE(ErrorOf([&] { VehicleBoxChange(m_state, m_ui); }), "'1.5' неверное целочисленное значение");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "ditchr");
+    QCOMPARE(Q(m_ui.Text("Edit9")), "0.768"); // vehicle 400's field
+    const QStringList before = Document();
+    const QString refusal = ErrorOf([&] { VehicleBoxDropDown(m_state, m_ui); });
+    QVERIFY2(refusal.contains("404"), qPrintable(refusal));
+    QCOMPARE(Document(), before);
+    // Once a vehicle is shown whole, write-backs work again.
+    Pick(0);
+    VehicleBoxDropDown(m_state, m_ui);
+    QVERIFY(Document().contains("400,tarrow,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0"));
+}
+
+void TestVehicles::commaIsRefused()
+{
+    Show();
+    m_ui.SetText("Edit4", "TAR,ROW");
+    const QStringList before = Document();
+    const QString refusal = ErrorOf([&] { VehicleBoxDropDown(m_state, m_ui); });
+    QVERIFY2(refusal.contains("Игровое имя"), qPrintable(refusal));
+    QCOMPARE(Document(), before);
+}
+
+void TestVehicles::recordWithBlanksAroundIdIsReplaced()
+{
+    Show();
+    Pick(12);
+    QCOMPARE(Q(m_ui.Text("Edit1")), "spaced");
+    QCOMPARE(m_ui.Position("FreqBar"), 7);
+    const qsizetype count = Document().size();
+    VehicleBoxDropDown(m_state, m_ui);
+    QCOMPARE(Document().size(), count);
+    QVERIFY(Document().contains("412,spaced,spaced,car,SPACED,SPACED,null,normal,7,0,0,-1,0.6,0.6,0"));
+    QVERIFY(!Document().contains("  412 ,spaced,spaced,car,SPACED,SPACED,null,normal,7,0,0,-1,0.6,0.6,0"));
+}
+
+void TestVehicles::nothingWrittenWithoutVehicleFile()
+{
+    // Document exists but nothing was ever loaded: the list is empty and the write-back does nothing.
+    m_state.GameDir = m_dir->filePath("missing");
+    m_state.Document = std::make_unique<TStringList>();
+    QVERIFY(ErrorOf([&] { TabSheet1Show(m_state, m_ui); }).startsWith("Не возможно открыть файл"));
+    VehicleBoxDropDown(m_state, m_ui);
+    QCOMPARE(m_state.Document->Count(), 0);
+
+    // The handling file is in Document and the list still holds the vehicles of an earlier load.
+    m_state.GameDir = m_dir->path();
+    TabSheet1Show(m_state, m_ui);
+    m_state.Document->Clear();
+    m_state.Document->Add("TARROW 1500.0 4.0");
+    m_state.Loaded = TDataFile::Handling;
+    VehicleBoxDropDown(m_state, m_ui);
+    QCOMPARE(Document(), QStringList{"TARROW 1500.0 4.0"});
+}
+
+void TestVehicles::loadFailureKeepsEverything()
+{
+    Show();
+    Pick(1);
+    m_ui.SetStatusText("before");
+    QVERIFY(QFile::remove(m_file));
+    const QStringList before = Document();
+    const QString message = ErrorOf([&] { TabSheet1Show(m_state, m_ui); });
+    QVERIFY(message.startsWith("Не возможно открыть файл \"" + m_file + "\". "));
+    QCOMPARE(Document(), before);
+    QCOMPARE(m_ui.ItemIndex("VehicleBox"), 1);
+    QCOMPARE(m_ui.status, "before");
+    QCOMPARE(m_state.CurrentFile, m_file);
+}
+
+void TestVehicles::reloadDropsWriteBacks()
+{
+    Show();
+    m_ui.SetText("Edit1", "edited");
+    VehicleBoxDropDown(m_state, m_ui);
+    QVERIFY(Document().join('\n').contains("400,edited"));
+    TabSheet1Show(m_state, m_ui);
+    QVERIFY(!Document().join('\n').contains("400,edited"));
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+}
+
+void TestVehicles::saveRefusedWhenFileNotLoaded()
+{
+    m_state.GameDir = m_dir->filePath("missing");
+    m_state.Document = std::make_unique<TStringList>();
+    QVERIFY(!ErrorOf([&] { TabSheet1Show(m_state, m_ui); }).isEmpty());
+    const QString target = m_state.CurrentFile;
+    const QString refusal = ErrorOf([&] { SaveDocument(m_state, target); });
+    QVERIFY2(refusal.contains(target), qPrintable(refusal));
+    QVERIFY(!QFile::exists(target));
+
+    m_state.GameDir = m_dir->path();
+    TabSheet1Show(m_state, m_ui);
+    const QString copy = m_dir->filePath("copy.ide");
+    SaveDocument(m_state, copy);
+    QFile saved(copy);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QFile original(m_file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), original.readAll());
+}
+
+QTEST_GUILESS_MAIN(TestVehicles)
+#include "tst_vehicles.moc"
