@@ -311,7 +311,8 @@ TStringList ListSectionIds(const TStringList &list, const std::string &sectionNa
         }
     }
     std::vector<bool> named(size_t(result.Count()), false);
-    for (int i = s; i <= e; ++i) {
+    // An empty list has no first line to read.
+    for (int i = s; i <= e && i < list.Count(); ++i) {
         const std::string &line = list[i];
         if (line.find('#') != std::string::npos)
             continue;

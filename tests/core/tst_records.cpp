@@ -369,6 +369,8 @@ void TestRecords::listSectionIdsWithoutSection()
     QCOMPARE(ListSectionIds(noEnd, "cars", 400, 401)[0], "400");
     const TStringList noSection = Lines({"400,a", "401,b"});
     QCOMPARE(Texts(ListSectionIds(noSection, "cars", 400, 401)), (QStringList{"400 a", "401"}));
+    // An empty file lists bare IDs instead of failing on its missing first line.
+    QCOMPARE(Texts(ListSectionIds(TStringList{}, "cars", 400, 401)), (QStringList{"400", "401"}));
     // "cars " is not the section line, so the scan starts at the top and the first record wins.
     const TStringList trailingBlank = Lines({"400,z", "cars ", "400,a", "end"});
     QCOMPARE(ListSectionIds(trailingBlank, "cars", 400, 400)[0], "400 z");

@@ -1,0 +1,112 @@
+#include "errors.h"
+#include "records.h"
+#include "straightrecords.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// Lines in the shapes the data files hold, and the odd ones around them, so that keys collide often.
+std::string RandomLine(QRandomGenerator &rng)
+{
+    static const char *const pieces[] = {"400", "401", "0400", " 402", "403 ", "-1", "0", "$191", "X", "x", "cars",
+                                         "CARS", "end", "e n d", "#", ";", "%", "a", "", " ", "\t", "611", "612"};
+    static const char *const joins[] = {",", ", ", " ", "\t", ",,", "  "};
+    std::string line;
+    const int parts = int(rng.bounded(5));
+    for (int i = 0; i < parts; ++i) {
+        if (i > 0)
+            line += joins[rng.bounded(int(std::size(joins)))];
+        line += pieces[rng.bounded(int(std::size(pieces)))];
+    }
+    return line;
+}
+
+TStringList RandomDocument(QRandomGenerator &rng)
+{
+    TStringList doc;
+    const int count = int(rng.bounded(40));
+    for (int i = 0; i < count; ++i)
+        doc.Add(RandomLine(rng));
+    return doc;
+}
+
+std::string RandomKey(QRandomGenerator &rng)
+{
+    static const char *const keys[] = {"400", "401", "402", "403", "404", "0400", " 402", "X", "x", "", "-1", "0",
+                                       "$191", "611", "abc", "end"};
+    return keys[rng.bounded(int(std::size(keys)))];
+}
+
+// The outcome of an operation: the error's message, or empty.
+template <typename F> std::string Outcome(F &&f)
+{
+    try {
+        f();
+    } catch (const TarrowbyError &e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+// The record operations against their plain step-by-step forms, on many generated documents.
+class TestEquivalence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameResultsAsPlainForms();
+};
+
+void TestEquivalence::sameResultsAsPlainForms()
+{
+    QRandomGenerator rng(20261213);
+    for (int round = 0; round < 3000; ++round) {
+        const TStringList doc = RandomDocument(rng);
+        const std::string key = RandomKey(rng);
+        const std::string delimiter = rng.bounded(4) == 0 ? ", " : (rng.bounded(2) ? "," : " ");
+        const int n = int(rng.bounded(6));
+        const std::string line = key + ",new line";
+        const QByteArray where = "round " + QByteArray::number(round) + " key '" + QByteArray(key.c_str()) + "'";
+
+        QVERIFY2(LookupCommaField(doc, key, n) == Straight::LookupCommaField(doc, key, n), where);
+        QVERIFY2(LookupBlankField(doc, key, delimiter, n) == Straight::LookupBlankField(doc, key, delimiter, n),
+                 where);
+
+        TStringList fast = doc;
+        TStringList plain = doc;
+        const std::string fastError = Outcome([&] { StoreCommaRecord(fast, delimiter, key, line); });
+        const std::string plainError = Outcome([&] { Straight::StoreCommaRecord(plain, delimiter, key, line); });
+        QVERIFY2(fastError == plainError, where);
+        QVERIFY2(fast.Lines() == plain.Lines(), where);
+
+        fast = doc;
+        plain = doc;
+        const bool stored = Straight::StoreBlankRecord(plain, delimiter, key, line);
+        const std::string blankError = Outcome([&] { StoreBlankRecord(fast, delimiter, key, line); });
+        QVERIFY2(blankError.empty() == stored, where);
+        QVERIFY2(fast.Lines() == plain.Lines(), where);
+
+        const std::string stop = rng.bounded(3) == 0 ? "END" : "";
+        TStringList fastTarget;
+        fastTarget.Add("kept");
+        TStringList plainTarget = fastTarget;
+        const bool collapse = rng.bounded(2);
+        CollectFields(doc, delimiter, stop, "^%$;!", fastTarget, collapse, n);
+        Straight::CollectFields(doc, delimiter, stop, "^%$;!", plainTarget, collapse, n);
+        QVERIFY2(fastTarget.Lines() == plainTarget.Lines(), where);
+
+        const int first = 398 + int(rng.bounded(4));
+        const int last = first + int(rng.bounded(8)) - 2;
+        const std::string section = rng.bounded(2) ? "cars" : "objs";
+        QVERIFY2(ListSectionIds(doc, section, first, last).Lines() ==
+                     Straight::ListSectionIds(doc, section, first, last).Lines(),
+                 where);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEquivalence)
+#include "tst_equivalence.moc"
