@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <optional>
 
@@ -54,14 +55,48 @@ std::string BlankKey(std::string_view line, std::string_view delimiter)
     return key;
 }
 
+// Where a key was found last. Showing an entry looks up each of its fields by the same key in an unchanged list,
+// so remembering the line turns those look-ups into one scan.
+struct LookupMemo
+{
+    uint64_t stamp = 0;
+    bool blank = false;
+    std::string key;
+    std::string delimiter;
+    int index = -1;
+
+    bool Matches(const TStringList &list, bool isBlank, std::string_view k, std::string_view d) const
+    {
+        return stamp != 0 && stamp == list.Stamp() && blank == isBlank && key == k && delimiter == d;
+    }
+    void Remember(const TStringList &list, bool isBlank, std::string_view k, std::string_view d, int i)
+    {
+        stamp = list.Stamp();
+        blank = isBlank;
+        key = k;
+        delimiter = d;
+        index = i;
+    }
+};
+
+thread_local LookupMemo g_memo;
+
+std::atomic<uint64_t> g_stamps{0};
+
 int FindBlankRecord(const TStringList &list, const std::string &key, const std::string &delimiter)
 {
+    if (g_memo.Matches(list, true, key, delimiter))
+        return g_memo.index;
     const std::string wanted = Trim(key);
+    int found = -1;
     for (int i = 0; i < list.Count(); ++i) {
-        if (Trim(BlankKey(list[i], delimiter)) == wanted)
-            return i;
+        if (Trim(BlankKey(list[i], delimiter)) == wanted) {
+            found = i;
+            break;
+        }
     }
-    return -1;
+    g_memo.Remember(list, true, key, delimiter, found);
+    return found;
 }
 
 // n when text is the plain decimal text of n (no sign, no leading zeros) and 0 <= n <= limit.
@@ -93,6 +128,28 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
+TStringList::TStringList(TStringList &&other) noexcept
+    : m_lines(std::move(other.m_lines))
+    , m_stamp(other.m_stamp)
+{
+    other.m_lines.clear();
+    other.Touch();
+}
+
+TStringList &TStringList::operator=(TStringList &&other) noexcept
+{
+    m_lines = std::move(other.m_lines);
+    m_stamp = other.m_stamp;
+    other.m_lines.clear();
+    other.Touch();
+    return *this;
+}
+
+void TStringList::Touch()
+{
+    m_stamp = ++g_stamps;
+}
+
 int TStringList::Count() const
 {
     return int(m_lines.size());
@@ -119,6 +176,7 @@ void TStringList::Insert(int index, const std::string &text)
     if (index < 0 || index > Count())
         throw ListIndexError(index);
     m_lines.insert(m_lines.begin() + index, text);
+    Touch();
 }
 
 void TStringList::Delete(int index)
@@ -126,6 +184,7 @@ void TStringList::Delete(int index)
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
     m_lines.erase(m_lines.begin() + index);
+    Touch();
 }
 
 void TStringList::Replace(int index, const std::string &text)
@@ -133,16 +192,19 @@ void TStringList::Replace(int index, const std::string &text)
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
     m_lines[size_t(index)] = text;
+    Touch();
 }
 
 void TStringList::Add(const std::string &text)
 {
     m_lines.push_back(text);
+    Touch();
 }
 
 void TStringList::Clear()
 {
     m_lines.clear();
+    Touch();
 }
 
 void TStringList::LoadFromFile(const QString &path)
@@ -169,6 +231,7 @@ void TStringList::LoadFromFile(const QString &path)
             ++p;
     }
     m_lines = std::move(lines);
+    Touch();
 }
 
 void TStringList::SaveToFile(const QString &path) const
@@ -224,11 +287,17 @@ std::string LookupCommaField(const TStringList &list, const std::string &key, in
 
 int FindCommaRecord(const TStringList &list, std::string_view key)
 {
+    if (g_memo.Matches(list, false, key, ","))
+        return g_memo.index;
+    int found = -1;
     for (int i = 0; i < list.Count(); ++i) {
-        if (FirstField(list[i], ",") == key)
-            return i;
+        if (FirstField(list[i], ",") == key) {
+            found = i;
+            break;
+        }
     }
-    return -1;
+    g_memo.Remember(list, false, key, ",", found);
+    return found;
 }
 
 void StoreCommaRecord(TStringList &list, const std::string &delimiters, const std::string &key,

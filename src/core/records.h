@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@
 class TStringList
 {
 public:
+    TStringList() = default;
+    TStringList(const TStringList &) = default;
+    TStringList &operator=(const TStringList &) = default;
+    TStringList(TStringList &&other) noexcept;
+    TStringList &operator=(TStringList &&other) noexcept;
+
     int Count() const;
     // Out of bounds: the list-index error.
     const std::string &operator[](int index) const;
@@ -33,9 +40,15 @@ public:
     // Replaces line index; the same bounds and error as Delete.
     void Replace(int index, const std::string &text);
     const std::vector<std::string> &Lines() const { return m_lines; }
+    // Names the list's content: every change gives a new stamp, and equal stamps mean equal lines. Look-ups use it
+    // to remember where a key was found.
+    uint64_t Stamp() const { return m_stamp; }
 
 private:
+    void Touch();
+
     std::vector<std::string> m_lines;
+    uint64_t m_stamp = 0;
 };
 
 // A-Z case-insensitive whole-text equality, the comparison of whole-line look-ups.

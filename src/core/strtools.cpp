@@ -2,14 +2,26 @@
 
 #include "errors.h"
 
+#include <array>
 #include <optional>
 
 namespace {
 
-bool Contains(std::string_view set, char c)
+// A character set as a table, so that a long set (FindCharPos is given the whole line as its skip set) costs one
+// pass to build instead of one pass per character tested.
+class CharSet
 {
-    return set.find(c) != std::string_view::npos;
-}
+public:
+    explicit CharSet(std::string_view chars)
+    {
+        for (unsigned char c : chars)
+            m_has[c] = true;
+    }
+    bool Contains(char c) const { return m_has[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> m_has{};
+};
 
 bool IsBlank(char c)
 {
@@ -78,8 +90,9 @@ void TTextInfo::Parse()
     int32_t length = 0;
     int32_t run = 0;
     const auto size = int32_t(SplitText.size());
+    const CharSet delimiters(Delimiters);
     for (int32_t k = 1; k <= size; ++k) {
-        if (Contains(Delimiters, SplitText[k - 1])) {
+        if (delimiters.Contains(SplitText[k - 1])) {
             length = 0;
             if (RunLimit <= 0)
                 continue;
@@ -139,12 +152,14 @@ std::string CollapseBlanks(std::string_view text, std::string_view separator)
 
 int FindCharPos(std::string_view text, std::string_view skipSet, std::string_view findSet)
 {
+    const CharSet skip(skipSet);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!Contains(skipSet, text[i]))
+        if (!skip.Contains(text[i]))
             return int(i + 1);
     }
+    const CharSet find(findSet);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (Contains(findSet, text[i]))
+        if (find.Contains(text[i]))
             return int(i + 1);
     }
     return 0;
