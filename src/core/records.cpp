@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include "codepage.h"
 #include "errors.h"
 #include "strtools.h"
 
@@ -83,7 +84,7 @@ thread_local LookupMemo g_memo;
 
 std::atomic<uint64_t> g_stamps{0};
 
-int FindBlankRecord(const TStringList &list, const std::string &key, const std::string &delimiter)
+int FindBlankRecordMemo(const TStringList &list, std::string_view key, std::string_view delimiter)
 {
     if (g_memo.Matches(list, true, key, delimiter))
         return g_memo.index;
@@ -285,6 +286,11 @@ std::string LookupCommaField(const TStringList &list, const std::string &key, in
     return Trim(ExtractField(list[index], ",", n, 1));
 }
 
+int FindBlankRecord(const TStringList &list, std::string_view key, std::string_view delimiter)
+{
+    return FindBlankRecordMemo(list, key, delimiter);
+}
+
 int FindCommaRecord(const TStringList &list, std::string_view key)
 {
     if (g_memo.Matches(list, false, key, ","))
@@ -303,10 +309,11 @@ int FindCommaRecord(const TStringList &list, std::string_view key)
 void StoreCommaRecord(TStringList &list, const std::string &delimiters, const std::string &key,
                       const std::string &newLine)
 {
+    // The matching line itself is replaced. (Replacing the first line equal to it ignoring case would overwrite
+    // another record whose line differs from it only in letter case.)
     for (int i = 0; i < list.Count(); ++i) {
         if (FirstField(list[i], delimiters) == key) {
-            const int p = list.IndexOf(list[i]);
-            list.Replace(p, newLine);
+            list.Replace(i, newLine);
             return;
         }
     }
@@ -342,8 +349,8 @@ void StoreBlankRecord(TStringList &list, const std::string &delimiter, const std
 {
     const int index = FindBlankRecord(list, key, delimiter);
     if (index < 0)
-        throw TarrowbyError("Запись \"" + Trim(key) + "\" не найдена в файле, изменения не сохранены");
-    list.Replace(list.IndexOf(list[index]), newLine);
+        throw TarrowbyError("Запись \"" + Cp1251ToUtf8(Trim(key)) + "\" не найдена в файле, изменения не сохранены");
+    list.Replace(index, newLine);
 }
 
 void CollectFields(const TStringList &list, const std::string &delimiter, const std::string &stopLine,

@@ -56,7 +56,7 @@ bool SameText(std::string_view a, std::string_view b);
 
 // Field n, trimmed, of the first comma record whose field 1 equals key byte for byte; empty when none.
 std::string LookupCommaField(const TStringList &list, const std::string &key, int n);
-// Replaces the record with this key by newLine, or inserts newLine after the record of the nearest lower numeric
+// Replaces the first record with this key by newLine, or inserts newLine after the record of the nearest lower numeric
 // key (after the first line when none). A key that is not found and is not an integer raises the conversion error.
 void StoreCommaRecord(TStringList &list, const std::string &delimiters, const std::string &key,
                       const std::string &newLine);
@@ -74,5 +74,8 @@ void CollectFields(const TStringList &list, const std::string &delimiter, const 
 // The caller owns the result.
 TStringList ListSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
 
+// Index of the first blank record whose trimmed field 1 equals the trimmed key: the line LookupBlankField reads
+// and StoreBlankRecord replaces; -1 when none.
+int FindBlankRecord(const TStringList &list, std::string_view key, std::string_view delimiter);
 // Index of the first comma record whose field 1 equals key byte for byte; -1 when none.
 int FindCommaRecord(const TStringList &list, std::string_view key);

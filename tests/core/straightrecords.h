@@ -31,7 +31,7 @@ inline void StoreCommaRecord(TStringList &list, const std::string &delimiters, c
 {
     for (int i = 0; i < list.Count(); ++i) {
         if (ExtractField(list[i], delimiters, 1, 1) == key) {
-            ReplaceLine(list, list.IndexOf(list[i]), newLine);
+            ReplaceLine(list, i, newLine);
             return;
         }
     }
@@ -73,7 +73,7 @@ inline bool StoreBlankRecord(TStringList &list, const std::string &delimiter, co
     const int i = FindBlankRecord(list, key, delimiter);
     if (i < 0)
         return false;
-    ReplaceLine(list, list.IndexOf(list[i]), newLine);
+    ReplaceLine(list, i, newLine);
     return true;
 }
 

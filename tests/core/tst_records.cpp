@@ -269,10 +269,13 @@ void TestRecords::storeCommaRecordReplaces()
     StoreCommaRecord(first, ",", "400", "400,new");
     QCOMPARE(Texts(first), (QStringList{"400,new", "401,b"}));
 
-    // The replaced place is the first line equal to the match ignoring case.
+    // A record whose line differs from an earlier one only in letter case is replaced itself, not the earlier one.
     TStringList twins = Lines({"cars", "X,a", "400,b", "x,A", "400,B"});
     StoreCommaRecord(twins, ",", "x", "x,new");
-    QCOMPARE(Texts(twins), (QStringList{"cars", "x,new", "400,b", "x,A", "400,B"}));
+    QCOMPARE(Texts(twins), (QStringList{"cars", "X,a", "400,b", "x,new", "400,B"}));
+    TStringList blankTwins = Lines({"base 1 2", "BASE 1 2"});
+    StoreBlankRecord(blankTwins, " ", "BASE", "BASE 3 4");
+    QCOMPARE(Texts(blankTwins), (QStringList{"base 1 2", "BASE 3 4"}));
 }
 
 void TestRecords::storeCommaRecordInserts_data()
