@@ -72,6 +72,7 @@ private slots:
     void saveRefusals();
     void saveKeepsPermissions();
     void writeFailingPartWayKeepsOldFile();
+    void saveThroughSymbolicLink();
     void listOperations();
     void lookupCommaField();
     void storeCommaRecordReplaces();
@@ -231,6 +232,24 @@ void TestRecords::writeFailingPartWayKeepsOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.ide"});
 #else
     QSKIP("needs a file-size limit");
+#endif
+}
+
+void TestRecords::saveThroughSymbolicLink()
+{
+#ifdef Q_OS_UNIX
+    // A game folder may hold its data files as links: saving writes the file linked to and keeps the link.
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.ide");
+    const QString link = dir.filePath("link.ide");
+    WriteAll(real, "old\r\n");
+    QVERIFY(QFile::link(real, link));
+    Lines({"new"}).SaveToFile(link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(real), QByteArray("new\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+#else
+    QSKIP("symbolic links need POSIX here");
 #endif
 }
 
