@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the game-directory dialog and every page of the editor window to PNG files, headless, over a scratch
+# game folder of made-up data.
+# Usage: scripts/screenshots.sh OUTPUT_FOLDER [SCALE]   (SCALE enlarges the pictures pixel for pixel, e.g. 2)
+set -euo pipefail
+if [ $# -lt 1 ]; then
+    echo "usage: $0 OUTPUT_FOLDER [SCALE]" >&2
+    exit 2
+fi
+mkdir -p "$1"
+out="$(cd "$1" && pwd)"
+cd "$(dirname "$0")/.."
+
+# The condensed DejaVu face is the stand-in nearest in width to the windows' design font.
+scripts/deps.sh fonts-dejavu-extra
+cmake -S . -B build/screenshots -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/screenshots -j"$(nproc)" --target tarrowby_screenshots
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= build/screenshots/tests/ui/tarrowby_screenshots "$out" "${2:-1}"

@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's own pictures, drawn when first asked for.
+
+#include <QIcon>
+#include <QImage>
+
+// The About page's picture: 377x225, 24-bit colour.
+QImage AboutBitmap();
+// The application icon: one 32x32 image, 24-bit colour.
+QIcon AppIcon();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QComboBox>
+
+// A combo box that announces each opening of its list before the list opens, whether the mouse, F4 or Alt+Down
+// opened it, so that a handler can rebuild the items first. The list then opens sized for the items it holds.
+class TDropDownList : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TDropDownList(QWidget *parent = nullptr);
+
+    void showPopup() override;
+
+signals:
+    void dropDownRequested();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+// The error box: where an error that escapes a bound handler reaches the user. Every window event runs its
+// handler through RunHandler, the one place that catches.
+
+#include <QString>
+
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+// The application title: the caption of the error box.
+inline constexpr char kApplicationTitle[] = "Tarrowby";
+
+// The box's text: the message, with a "." appended when it is not empty and its last character's code is greater
+// than that of ".".
+QString ErrorBoxText(const QString &message);
+
+// Shows the modal error box (error icon, one OK button) and returns once the user has closed it.
+void ShowErrorBox(QWidget *parent, const QString &message);
+
+// Runs one handler; an exception escaping it is shown in the error box. What the handler changed before it
+// failed stays changed.
+void RunHandler(QWidget *window, const std::function<void()> &handler);
+
+// For tests: called with every error box once it is open; it answers the box instead of a user. An empty function
+// restores waiting for the user.
+void SetErrorBoxAnswerer(std::function<void(QMessageBox &)> answerer);

@@ -1,0 +1,100 @@
+#include "standinfont.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kDesignFamily = QStringLiteral("MS Sans Serif");
+
+struct TStandIn
+{
+    const char *family;
+    // QFont's stretch: the letters of some faces run wider than the design font's, and Qt narrows them to this
+    // width (picking a condensed face of the family where there is one).
+    int stretch;
+};
+
+// In order of preference.
+constexpr std::array kStandIns = {
+    TStandIn{"Microsoft Sans Serif", QFont::Unstretched},
+    TStandIn{"Tahoma", QFont::Unstretched},
+    TStandIn{"DejaVu Sans", 77},
+};
+
+// The narrowest a caption gets to fit its room.
+constexpr int kMinStretch = 55;
+
+const TStandIn *ChooseStandIn()
+{
+    if (QFontDatabase::hasFamily(kDesignFamily))
+        return nullptr;
+    for (const TStandIn &standIn : kStandIns) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(standIn.family)))
+            return &standIn;
+    }
+    return nullptr;
+}
+
+// Where the check box's caption ends, from the box's left edge.
+int CaptionEnd(const QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return contents.left() + box->fontMetrics().horizontalAdvance(box->text()) + 1;
+}
+
+// The room from the box's left edge to the next check box on its row, or to its parent's frame.
+int Room(const QCheckBox *box)
+{
+    const QWidget *parent = box->parentWidget();
+    int right = parent->width() - 2;
+    for (const QCheckBox *other : parent->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly)) {
+        if (other->y() == box->y() && other->x() > box->x())
+            right = std::min(right, other->x());
+    }
+    return right - box->x();
+}
+
+void FitCaption(QCheckBox *box)
+{
+    const int room = Room(box);
+    if (CaptionEnd(box) <= std::min(box->width(), room))
+        return;
+    if (box->width() < room)
+        box->resize(std::min(room, CaptionEnd(box)), box->height());
+    QFont font = box->font();
+    while (CaptionEnd(box) > room && font.stretch() > kMinStretch) {
+        font.setStretch((font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch()) - 1);
+        box->setFont(font);
+    }
+}
+
+} // namespace
+
+void UseStandInFont(QWidget *window)
+{
+    static const TStandIn *const standIn = ChooseStandIn();
+    if (!standIn)
+        return;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().family() != kDesignFamily)
+            continue;
+        QFont font = widget->font();
+        font.setFamilies({QString::fromLatin1(standIn->family)});
+        font.setStretch(standIn->stretch);
+        widget->setFont(font);
+    }
+    for (QCheckBox *box : window->findChildren<QCheckBox *>())
+        FitCaption(box);
+}

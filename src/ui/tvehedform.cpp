@@ -1,0 +1,327 @@
+#include "tvehedform.h"
+#include "ui_tvehedform.h"
+
+#include "artwork.h"
+#include "codepage.h"
+#include "errorbox.h"
+#include "errors.h"
+#include "handling.h"
+#include "records.h"
+#include "standinfont.h"
+#include "vehicles.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <limits>
+
+namespace {
+
+QString ToText(const std::string &bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (unsigned char byte : bytes)
+        text.append(QChar(Cp1251ToUnicode(byte)));
+    return text;
+}
+
+// A character the data files' code page cannot hold would be lost on the way to the file: refuse it, naming the
+// field.
+std::string ToBytes(std::string_view name, const QString &text)
+{
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = UnicodeToCp1251(text.at(i).unicode());
+        if (byte < 0) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            throw TarrowbyError("Поле \"" + FieldCaption(name) + "\" содержит символ \"" +
+                                text.mid(i, length).toStdString() +
+                                "\", которого нет в кодировке windows-1251, и не может быть записано в файл");
+        }
+        bytes += char(byte);
+    }
+    return bytes;
+}
+
+QString Name(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
+
+} // namespace
+
+TVehEdForm::TVehEdForm(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::TVehEdForm>())
+    , m_sd(nullptr)
+    , m_statusText(nullptr)
+{
+    m_ui->setupUi(this);
+    UseStandInFont(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(AppIcon());
+    move(207, 169);
+
+    const auto widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
+            m_controls.insert(widget->objectName(), widget);
+    }
+
+    // The data files' fields have no length limit; QLineEdit's default would cut them at 32767 characters.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        if (!box->isEditable())
+            continue;
+        auto *completer = new QCompleter(box->model(), box);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        box->setCompleter(completer);
+    }
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label == m_ui->AboutImage)
+            continue;
+        // A label placed partly above its group box would lose the top of its letters there: its text starts at
+        // the group box's edge instead.
+        if (label->y() < 0)
+            label->setContentsMargins(0, -label->y(), 0, 0);
+        label->adjustSize();
+    }
+
+    m_statusText = new QLabel(m_ui->StatusBar);
+    m_statusText->setObjectName("StatusText");
+    m_ui->StatusBar->setFont(QApplication::font(m_ui->StatusBar));
+    m_ui->StatusBar->addWidget(m_statusText, 1);
+
+    const QImage bitmap = AboutBitmap();
+    const QSize area = m_ui->AboutImage->size();
+    const QImage shown = bitmap.width() > area.width() || bitmap.height() > area.height()
+                             ? bitmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : bitmap;
+    m_ui->AboutImage->setPixmap(QPixmap::fromImage(shown));
+
+    m_sd = new QFileDialog(this);
+    m_sd->setObjectName("SD");
+    m_sd->setAcceptMode(QFileDialog::AcceptSave);
+    m_sd->setFileMode(QFileDialog::AnyFile);
+    m_sd->setOption(QFileDialog::DontConfirmOverwrite);
+
+    // The tab row's scroll arrows are for the mouse; Tab goes from the tab row straight to the page.
+    for (QToolButton *arrow : m_ui->PageControl1->tabBar()->findChildren<QToolButton *>())
+        arrow->setFocusPolicy(Qt::NoFocus);
+    m_ui->PageControl1->setFocus();
+    BindEvents();
+}
+
+TVehEdForm::~TVehEdForm() = default;
+
+void TVehEdForm::BindEvents()
+{
+    connect(m_ui->VehicleBox, &QComboBox::activated, this,
+            [this] { RunHandler(this, [this] { VehicleBoxChange(); }); });
+    connect(m_ui->VehicleBox, &TDropDownList::dropDownRequested, this,
+            [this] { RunHandler(this, [this] { VehicleBoxDropDown(); }); });
+    connect(m_ui->HandlingBox, &QComboBox::activated, this,
+            [this] { RunHandler(this, [this] { HandlingBoxChange(); }); });
+    connect(m_ui->HandlingBox, &TDropDownList::dropDownRequested, this,
+            [this] { RunHandler(this, [this] { HandlingBoxDropDown(); }); });
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { RunHandler(this, [this] { FreqBarChange(); }); });
+    connect(m_ui->SaveButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { SaveButtonClick(); }); });
+    connect(m_ui->SaveAsButton, &QPushButton::clicked, this,
+            [this] { RunHandler(this, [this] { SaveAsButtonClick(); }); });
+    connect(m_ui->ExitButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { ExitButtonClick(); }); });
+    m_ui->TabSheet1->installEventFilter(this);
+    m_ui->TabSheet2->installEventFilter(this);
+}
+
+bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Restoring a minimised window sends spontaneous Show events; only a real showing of a page runs its handler,
+    // so that restoring the window reloads nothing.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (watched == m_ui->TabSheet1)
+            RunHandler(this, [this] { TabSheet1Show(); });
+        else if (watched == m_ui->TabSheet2)
+            RunHandler(this, [this] { TabSheet2Show(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVehEdForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The current page's Show has run by now: children are shown before their window.
+    if (!event->spontaneous())
+        RunHandler(this, [this] { FormShow(); });
+}
+
+void TVehEdForm::closeEvent(QCloseEvent *event)
+{
+    // The game-directory dialog is hidden for good by now: closing the editor ends the program, as Exit does.
+    event->accept();
+    ExitButtonClick();
+}
+
+void TVehEdForm::FormShow()
+{
+    if (!m_state.Document)
+        m_state.Document = std::make_unique<TStringList>();
+    TabSheet1Show();
+}
+
+void TVehEdForm::VehicleBoxChange() { ::VehicleBoxChange(m_state, *this); }
+
+void TVehEdForm::SaveButtonClick()
+{
+    WriteBack();
+    SaveDocument(m_state, m_state.CurrentFile);
+}
+
+void TVehEdForm::VehicleBoxDropDown() { ::VehicleBoxDropDown(m_state, *this); }
+
+void TVehEdForm::FreqBarChange() { ::FreqBarChange(m_state, *this); }
+
+void TVehEdForm::TabSheet1Show() { ::TabSheet1Show(m_state, *this); }
+
+void TVehEdForm::TabSheet2Show() { ::TabSheet2Show(m_state, *this); }
+
+void TVehEdForm::HandlingBoxChange() { ::HandlingBoxChange(m_state, *this); }
+
+void TVehEdForm::HandlingBoxDropDown() { ::HandlingBoxDropDown(m_state, *this); }
+
+void TVehEdForm::SaveAsButtonClick()
+{
+    const QString name = FileNamePart(m_state.CurrentFile);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot >= 0 ? name.mid(dot) : QString();
+    // One filter whose description is its own pattern: "*.ide (*.ide)".
+    m_sd->setNameFilter(QStringLiteral("*%1 (*%1)").arg(extension));
+    m_sd->selectFile(name);
+    if (m_sd->exec() != QDialog::Accepted || m_sd->selectedFiles().isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(m_sd->selectedFiles().constFirst());
+    WriteBack();
+    SaveDocument(m_state, path);
+}
+
+void TVehEdForm::ExitButtonClick() { QCoreApplication::exit(0); }
+
+void TVehEdForm::WriteBack()
+{
+    const QWidget *page = m_ui->PageControl1->currentWidget();
+    if (page == m_ui->TabSheet1)
+        VehicleBoxDropDown();
+    else if (page == m_ui->TabSheet2)
+        HandlingBoxDropDown();
+}
+
+QWidget *TVehEdForm::Control(std::string_view name) const
+{
+    QWidget *widget = m_controls.value(Name(name));
+    if (!widget)
+        throw TarrowbyError("В окне нет элемента " + std::string(name));
+    return widget;
+}
+
+template <typename T> T *TVehEdForm::ControlOf(std::string_view name) const
+{
+    T *control = qobject_cast<T *>(Control(name));
+    if (!control)
+        throw TarrowbyError("Элемент " + std::string(name) + " не того вида");
+    return control;
+}
+
+std::string TVehEdForm::Text(std::string_view name) const
+{
+    QWidget *widget = Control(name);
+    QString text;
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        text = edit->text();
+    else if (auto *box = qobject_cast<QComboBox *>(widget))
+        text = box->currentText();
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        text = label->text();
+    else
+        throw TarrowbyError("Элемент " + std::string(name) + " не хранит текст");
+    return ToBytes(name, text);
+}
+
+void TVehEdForm::SetText(std::string_view name, const std::string &bytes)
+{
+    QWidget *widget = Control(name);
+    const QString text = ToText(bytes);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        edit->setText(text);
+        // Show a long text from its beginning.
+        edit->setCursorPosition(0);
+    } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
+        if (box->isEditable()) {
+            box->setEditText(text);
+            box->lineEdit()->setCursorPosition(0);
+        } else {
+            box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        }
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(text);
+        label->adjustSize();
+    } else {
+        throw TarrowbyError("Элемент " + std::string(name) + " не хранит текст");
+    }
+}
+
+bool TVehEdForm::Checked(std::string_view name) const { return ControlOf<QAbstractButton>(name)->isChecked(); }
+
+void TVehEdForm::SetChecked(std::string_view name, bool checked)
+{
+    ControlOf<QAbstractButton>(name)->setChecked(checked);
+}
+
+int TVehEdForm::ItemIndex(std::string_view name) const { return ControlOf<QComboBox>(name)->currentIndex(); }
+
+void TVehEdForm::SetItemIndex(std::string_view name, int index)
+{
+    auto *box = ControlOf<QComboBox>(name);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void TVehEdForm::ClearItems(std::string_view name)
+{
+    auto *box = ControlOf<QComboBox>(name);
+    box->clear();
+    if (box->isEditable())
+        box->clearEditText();
+}
+
+void TVehEdForm::AddItems(std::string_view name, const TStringList &items)
+{
+    auto *box = ControlOf<QComboBox>(name);
+    QStringList texts;
+    texts.reserve(items.Count());
+    for (int i = 0; i < items.Count(); ++i)
+        texts.append(ToText(items[i]));
+    const bool noSelection = box->currentIndex() < 0;
+    box->addItems(texts);
+    // Qt selects the first item of a list that was empty; the selection stays a handler's to set.
+    if (noSelection)
+        box->setCurrentIndex(-1);
+}
+
+int TVehEdForm::Position(std::string_view name) const { return ControlOf<QScrollBar>(name)->value(); }
+
+void TVehEdForm::SetPosition(std::string_view name, int position)
+{
+    // The bar clamps to its range and reports a changed position through valueChanged, which runs FreqBarChange.
+    ControlOf<QScrollBar>(name)->setValue(position);
+}
+
+void TVehEdForm::SetStatusText(const QString &text) { m_statusText->setText(text); }

@@ -1,0 +1,265 @@
+#include "directoryedit.h"
+#include "startup.h"
+#include "tsadirform.h"
+#include "tvehedform.h"
+#include "uitest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString Status(TVehEdForm *window) { return Child<QLabel>(window, "StatusText")->text(); }
+
+QString DriveRoot()
+{
+#ifdef Q_OS_WIN
+    return QDir::currentPath().left(3);
+#else
+    return QDir::rootPath();
+#endif
+}
+
+} // namespace
+
+// Start-up and the game-directory dialog: OK, the folder browser and what a wrong folder does.
+class TestTSADirForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpShowsTheDialogAlone();
+    void okOpensTheEditorOnTheVehicleFile_data();
+    void okOpensTheEditorOnTheVehicleFile();
+    void wrongFolderIsReportedAndNothingIsSaved();
+    void enterDoesNothingAltOPressesOk();
+    void closingTheDialogEndsTheProgram();
+    void browserStartsAtTheTypedFolderOrTheRoot_data();
+    void browserStartsAtTheTypedFolderOrTheRoot();
+    void browserResultReplacesTheText_data();
+    void browserResultReplacesTheText();
+    void folderText_data();
+    void folderText();
+};
+
+void TestTSADirForm::startUpShowsTheDialogAlone()
+{
+    StartUp();
+    QPointer<TSADirForm> firstDialog = DirForm();
+    StartUp();
+    QVERIFY(!firstDialog);
+
+    TSADirForm *dialog = DirForm();
+    TVehEdForm *editor = VehEdForm();
+    QVERIFY(dialog && editor);
+    QCOMPARE(QCoreApplication::applicationName(), "Tarrowby");
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(dialog->windowTitle(), "Директория San Andreas");
+    QCOMPARE(editor->windowTitle(), "Tarrowby :: Русская версия");
+    QCOMPARE(Child<QLineEdit>(dialog, "DirectoryEdit")->text(), QString());
+    QCOMPARE(dialog->focusWidget(), Child<QLineEdit>(dialog, "DirectoryEdit"));
+
+    // Fixed sizes; the editor can be minimised but not maximised.
+    QCOMPARE(dialog->minimumSize(), QSize(275, 46));
+    QCOMPARE(dialog->maximumSize(), QSize(275, 46));
+    QCOMPARE(editor->minimumSize(), QSize(406, 280));
+    QCOMPARE(editor->maximumSize(), QSize(406, 280));
+    QVERIFY(editor->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!editor->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+void TestTSADirForm::okOpensTheEditorOnTheVehicleFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("as typed") << QString();
+    // Taken as typed: the separator doubles in the file's path.
+    QTest::newRow("trailing separator") << QString(QDir::separator());
+}
+
+void TestTSADirForm::okOpensTheEditorOnTheVehicleFile()
+{
+    QFETCH(QString, suffix);
+    TGameFolder game;
+    TErrorBoxes boxes;
+    StartAndOpen(game.Path() + suffix);
+    QCOMPARE(boxes.Texts, QStringList());
+
+    TVehEdForm *editor = VehEdForm();
+    QVERIFY(editor->isVisible());
+    QVERIFY(!DirForm()->isVisible());
+    const QString sep = QDir::separator();
+    const QString file = game.Path() + suffix + sep + "data" + sep + "vehicles.ide";
+    QCOMPARE(editor->State().GameDir, game.Path() + suffix);
+    QCOMPARE(Status(editor), "Loading " + file);
+
+    auto *list = Child<QComboBox>(editor, "VehicleBox");
+    QCOMPARE(list->count(), 212);
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->currentText(), "400 arrow");
+    QCOMPARE(list->itemText(1), "401 bream");
+    QCOMPARE(list->itemText(2), "402");
+    QCOMPARE(Child<QLineEdit>(editor, "Edit1")->text(), "arrow");
+    QCOMPARE(Child<QComboBox>(editor, "ClassBox")->currentText(), "normal");
+    QCOMPARE(Child<QLabel>(editor, "Label8")->text(), "Frequency: 10");
+}
+
+void TestTSADirForm::wrongFolderIsReportedAndNothingIsSaved()
+{
+    TGameFolder game;
+    const QString missing = game.Path() + QDir::separator() + "nowhere";
+    const QString file = QDir::toNativeSeparators(missing + "/data/vehicles.ide");
+    TErrorBoxes boxes;
+    StartAndOpen(missing);
+
+    TVehEdForm *editor = VehEdForm();
+    QCOMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts[0].startsWith("Не возможно открыть файл \"" + file + "\". "), qPrintable(boxes.Texts[0]));
+    QVERIFY(boxes.Texts[0].endsWith('.'));
+    QVERIFY(editor->isVisible());
+    QVERIFY(!DirForm()->isVisible());
+    QCOMPARE(Child<QComboBox>(editor, "VehicleBox")->count(), 0);
+    QCOMPARE(Status(editor), QString());
+
+    // Save has nothing to write: it says so and creates no file.
+    QTest::mouseClick(Child<QPushButton>(editor, "SaveButton"), Qt::LeftButton);
+    QCOMPARE(boxes.Texts.size(), 2);
+    QVERIFY2(boxes.Texts[1].contains(file), qPrintable(boxes.Texts[1]));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestTSADirForm::enterDoesNothingAltOPressesOk()
+{
+    TGameFolder game;
+    StartUp();
+    TSADirForm *dialog = DirForm();
+    QVERIFY(Activate(dialog));
+    auto *edit = Child<QLineEdit>(dialog, "DirectoryEdit");
+    TypeText(edit, game.Path());
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!VehEdForm()->isVisible());
+
+    PressAlt(edit, u'О');
+    // A button's accelerator clicks it the way animateClick() does, a moment later.
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(VehEdForm()->isVisible());
+    QCOMPARE(VehEdForm()->State().GameDir, game.Path());
+}
+
+void TestTSADirForm::closingTheDialogEndsTheProgram()
+{
+    StartUp();
+    QTimer::singleShot(0, DirForm(), [] { DirForm()->close(); });
+    QVERIFY(ProgramEnds());
+}
+
+void TestTSADirForm::browserStartsAtTheTypedFolderOrTheRoot_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("atTyped");
+    QTest::newRow("existing folder") << "<game>" << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("missing folder") << "<game>/nowhere" << false;
+}
+
+void TestTSADirForm::browserStartsAtTheTypedFolderOrTheRoot()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, atTyped);
+    TGameFolder game;
+    typed.replace("<game>", game.Path());
+    StartUp();
+    auto *edit = Child<QLineEdit>(DirForm(), "DirectoryEdit");
+    TypeText(edit, typed);
+
+    QString startedAt;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *browser = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(browser);
+        QCOMPARE(browser->fileMode(), QFileDialog::Directory);
+        startedAt = browser->directory().absolutePath();
+        QTest::keyClick(browser, Qt::Key_Escape);
+    });
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+
+    QCOMPARE(QDir(startedAt), QDir(atTyped ? typed : DriveRoot()));
+    QCOMPARE(edit->text(), typed);
+}
+
+void TestTSADirForm::browserResultReplacesTheText_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("folder chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestTSADirForm::browserResultReplacesTheText()
+{
+    QFETCH(bool, confirm);
+    TGameFolder game;
+    const QString chosen = game.Path() + QDir::separator() + "data";
+    StartUp();
+    auto *edit = Child<QLineEdit>(DirForm(), "DirectoryEdit");
+    TypeText(edit, "typed before");
+
+    bool answered = false;
+    AnswerNextModal([&](QWidget *modal) {
+        answered = true;
+        if (!confirm) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        // The user goes to the folder and chooses it. (Typing a path into the dialog races its file system
+        // model, which loads in a thread.)
+        auto *browser = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(browser);
+        browser->setDirectory(chosen);
+        browser->findChild<QLineEdit *>("fileNameEdit")->clear();
+        auto *buttons = browser->findChild<QDialogButtonBox *>("buttonBox");
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    // The browse button inside the edit's right end.
+    edit->findChild<QAction *>("BrowseAction")->trigger();
+
+    QVERIFY(answered);
+    QCOMPARE(edit->text(), confirm ? chosen : QString("typed before"));
+}
+
+void TestTSADirForm::folderText_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("folder") << "/games/sa" << QDir::toNativeSeparators("/games/sa");
+    QTest::newRow("trailing separator dropped") << "/games/sa/" << QDir::toNativeSeparators("/games/sa");
+    QTest::newRow("root keeps its separator") << "/" << QDir::toNativeSeparators("/");
+#ifdef Q_OS_WIN
+    QTest::newRow("drive root keeps its backslash") << "C:/"
+                                                    << "C:\\";
+    QTest::newRow("drive folder") << "C:/Games/SA/"
+                                  << "C:\\Games\\SA";
+#endif
+}
+
+void TestTSADirForm::folderText()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QCOMPARE(TDirectoryEdit::FolderText(chosen), text);
+}
+
+QTEST_MAIN(TestTSADirForm)
+#include "tst_tsadirform.moc"

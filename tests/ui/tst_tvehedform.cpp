@@ -1,0 +1,522 @@
+#include "records.h"
+#include "tvehedform.h"
+#include "uitest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Two made-up handling entries in the written form.
+const QByteArray kArrowHandling =
+    "ARROW 1500.0 4000.0 2.0 0.0 0.0 -0.2 75 0.85 0.8 0.5 5 200.0 28.0 20.0 R P 8.0 0.5 0 "
+    "35.0 1.0 0.1 0.0 0.3 -0.15 0.5 0.0 0.2 0.5 25000 40002004 10400000 1 1 0";
+const QByteArray kBreamHandling = "BREAM 1700.0 4500.0 2.2 0.0 0.1 -0.1 70 0.8 0.8 0.5 4 170.0 22.0 10.0 4 D 6.0 0.5 1 "
+                                  "30.0 1.2 0.1 0.0 0.3 -0.2 0.5 0.3 0.2 0.6 30000 00000020 00000001 0 3 1";
+
+// Vehicle 401 as the page writes it back: no blanks, the frequency as the scroll bar holds it.
+QByteArray Written401(const QByteArray &model, int frequency)
+{
+    return "401," + model + ",bream,car,BREAM,\xcc\xe0\xf8\xe8\xed\xe0,null,richfamily," +
+           QByteArray::number(frequency) + ",0,0,-1,0.7,0.7,0";
+}
+
+// Counts the Show events a widget gets from the window system (restoring a minimised window sends them).
+class TSpontaneousShows : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && event->spontaneous())
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// The editor window driven as a user drives it: the General page's events, Save, Save as, Exit, page switches,
+// accelerators, keyboard order, and the controls as the page logic sees them.
+class TestTVehEdForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void roadOfOneEdit();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
+    void saveAs_data();
+    void saveAs();
+    void returningToTheGeneralPageDropsWriteBacks();
+    void restoringFromMinimisedReloadsNothing();
+    void refusedWriteBackStillOpensTheList_data();
+    void refusedWriteBackStillOpensTheList();
+    void programEndsWithoutSaving_data();
+    void programEndsWithoutSaving();
+    void accelerators();
+    void keyboardOrder_data();
+    void keyboardOrder();
+    void handlingPageEvents();
+    void controlsKeepEveryByte_data();
+    void controlsKeepEveryByte();
+    void listsAndScrollBarAsThePageLogicNeeds();
+    void comboBoxCompletesFromItsItems();
+
+private:
+    void Open();
+    template <typename T> T *W(const char *name) const { return Child<T>(m_window, name); }
+    void OpenListAndClose(const char *list);
+    void Click(const char *button);
+
+    std::unique_ptr<TGameFolder> m_game;
+    std::unique_ptr<TErrorBoxes> m_boxes;
+    TVehEdForm *m_window = nullptr;
+};
+
+void TestTVehEdForm::init()
+{
+    m_game = std::make_unique<TGameFolder>();
+    m_boxes = std::make_unique<TErrorBoxes>();
+}
+
+void TestTVehEdForm::cleanup()
+{
+    m_boxes.reset();
+    m_game.reset();
+}
+
+void TestTVehEdForm::Open()
+{
+    StartAndOpen(m_game->Path());
+    m_window = VehEdForm();
+    QVERIFY(m_window);
+    QVERIFY(Activate(m_window));
+}
+
+void TestTVehEdForm::OpenListAndClose(const char *list)
+{
+    QTest::keyClick(W<QComboBox>(list), Qt::Key_F4);
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestTVehEdForm::Click(const char *button) { QTest::mouseClick(W<QPushButton>(button), Qt::LeftButton); }
+
+void TestTVehEdForm::roadOfOneEdit()
+{
+    Open();
+    auto *tabBar = W<QTabWidget>("PageControl1")->tabBar();
+    auto *list = W<QComboBox>("VehicleBox");
+    QCOMPARE(QApplication::focusWidget(), tabBar);
+
+    // Keys on the closed list pick vehicle 401; its frequency of 150 stands at the bar's end.
+    QTest::keyClick(tabBar, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "401 bream");
+    QCOMPARE(W<QLineEdit>("Edit4")->text(), "Машина");
+    QCOMPARE(W<QScrollBar>("FreqBar")->value(), 100);
+    QCOMPARE(W<QLabel>("Label8")->text(), "Frequency: 100");
+
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    QTest::keyClick(W<QScrollBar>("FreqBar"), Qt::Key_Left);
+    QCOMPARE(W<QLabel>("Label8")->text(), "Frequency: 99");
+
+    // Opening the list writes the vehicle back first; the list shows the new name.
+    QTest::keyClick(list, Qt::Key_F4);
+    QVERIFY(QApplication::activePopupWidget());
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(list->itemText(1), "401 brill");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+
+    Click("SaveButton");
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFileWith401(Written401("brill", 99)));
+}
+
+void TestTVehEdForm::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<bool>("removeFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("folder gone") << true;
+}
+
+void TestTVehEdForm::failedSaveKeepsTheFile()
+{
+    QFETCH(bool, removeFolder);
+    Open();
+    const QString path = m_game->VehiclesPath();
+    if (removeFolder)
+        QVERIFY(QDir(m_game->Path() + "/data").removeRecursively());
+    else
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = m_game->Read(path);
+
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    Click("SaveButton");
+
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    QVERIFY2(m_boxes->Texts[0].startsWith("Невозможно создать файл \"" + path + "\". "), qPrintable(m_boxes->Texts[0]));
+    QCOMPARE(m_game->Read(path), before);
+    // The write-back ran before the save failed and stays.
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 brill");
+}
+
+void TestTVehEdForm::saveAs_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("answered") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestTVehEdForm::saveAs()
+{
+    QFETCH(bool, confirm);
+    Open();
+    const QString other = QDir::toNativeSeparators(m_game->Path() + "/copy.ide");
+    // Replaced without a question.
+    m_game->Write(other, "old copy\r\n");
+
+    QTest::keyClick(W<QComboBox>("VehicleBox"), Qt::Key_Down);
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+
+    bool answered = false;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), "SD");
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList({"*.ide (*.ide)"}));
+        QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QCOMPARE(name->text(), "vehicles.ide");
+        answered = true;
+        if (!confirm) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        // Set rather than typed: typing races the completer of the dialog's file system model.
+        name->setText(other);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    });
+    Click("SaveAsButton");
+    QVERIFY(answered);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+
+    if (confirm) {
+        QCOMPARE(m_game->Read(other), VehicleFileWith401(Written401("brill", 100)));
+        // The game's file is still the one Save writes.
+        Click("SaveButton");
+        QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFileWith401(Written401("brill", 100)));
+    } else {
+        QCOMPARE(m_game->Read(other), "old copy\r\n");
+        // Nothing was written back: saved from a page without a write-back, the file is as it was.
+        ClickTab(m_window, 6);
+        Click("SaveButton");
+        QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+    }
+}
+
+void TestTVehEdForm::returningToTheGeneralPageDropsWriteBacks()
+{
+    Open();
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    OpenListAndClose("VehicleBox");
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 brill");
+
+    ClickTab(m_window, 6);
+    QCOMPARE(W<QTabWidget>("PageControl1")->currentIndex(), 6);
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "brill");
+    ClickTab(m_window, 0);
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "arrow");
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 arrow");
+
+    ClickTab(m_window, 6);
+    Click("SaveButton");
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+}
+
+void TestTVehEdForm::restoringFromMinimisedReloadsNothing()
+{
+    Open();
+    QTest::keyClick(W<QComboBox>("VehicleBox"), Qt::Key_Down);
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    OpenListAndClose("VehicleBox");
+
+    TSpontaneousShows shows;
+    W<QWidget>("TabSheet1")->installEventFilter(&shows);
+    m_window->showMinimized();
+    m_window->showNormal();
+    // The window system did show the page again; the page's handler ignored it.
+    QVERIFY(shows.count > 0);
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "brill");
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentIndex(), 1);
+
+    ClickTab(m_window, 6);
+    Click("SaveButton");
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFileWith401(Written401("brill", 100)));
+}
+
+void TestTVehEdForm::refusedWriteBackStillOpensTheList_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("comma") << "Edit1"
+                           << "bre,am"
+                           << "Имя модели:";
+    QTest::newRow("character windows-1251 lacks") << "Edit4"
+                                                  << "Маш☃на"
+                                                  << "Игровое имя:";
+    QTest::newRow("in a combo box") << "TypeBox"
+                                    << "car€☃"
+                                    << "Тип:";
+}
+
+void TestTVehEdForm::refusedWriteBackStillOpensTheList()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    Open();
+    QTest::keyClick(W<QComboBox>("VehicleBox"), Qt::Key_Down);
+    QWidget *control = W<QWidget>(qPrintable(field));
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        control = box->lineEdit();
+    TypeOver(control, typed);
+
+    QTest::keyClick(W<QComboBox>("VehicleBox"), Qt::Key_F4);
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    QVERIFY2(m_boxes->Texts[0].contains("\"" + caption + "\""), qPrintable(m_boxes->Texts[0]));
+    // The list opens after the error box.
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+
+    // The user's text stays to be mended, and Document is as loaded.
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "401 bream");
+    QCOMPARE(qobject_cast<QLineEdit *>(control)->text(), typed);
+    ClickTab(m_window, 6);
+    Click("SaveButton");
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+}
+
+void TestTVehEdForm::programEndsWithoutSaving_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << "click";
+    QTest::newRow("Alt+В") << "accelerator";
+    QTest::newRow("closing the window") << "close";
+}
+
+void TestTVehEdForm::programEndsWithoutSaving()
+{
+    QFETCH(QString, how);
+    Open();
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    OpenListAndClose("VehicleBox");
+
+    QTimer::singleShot(0, m_window, [&] {
+        if (how == "click")
+            Click("ExitButton");
+        else if (how == "accelerator")
+            PressAlt(QApplication::focusWidget(), u'В');
+        else
+            m_window->close();
+    });
+    QVERIFY(ProgramEnds());
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+}
+
+void TestTVehEdForm::accelerators()
+{
+    Open();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+
+    TypeOver(W<QLineEdit>("Edit1"), "brill");
+    PressAlt(W<QLineEdit>("Edit1"), u'С');
+    QTRY_COMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 brill");
+    QVERIFY(m_game->Read(m_game->VehiclesPath()).contains("\r\n400,brill,arrow,car,"));
+
+    bool saveAsOpened = false;
+    AnswerNextModal([&](QWidget *modal) {
+        saveAsOpened = modal->objectName() == "SD";
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    PressAlt(QApplication::focusWidget(), u'Х');
+    QTRY_VERIFY(saveAsOpened);
+    // The offscreen platform leaves the closed dialog active; a user's click would activate the window.
+    QVERIFY(Activate(m_window));
+
+    PressAlt(QApplication::focusWidget(), u'О');
+    QCOMPARE(W<QTabWidget>("PageControl1")->currentWidget()->objectName(), "TabSheet7");
+}
+
+void TestTVehEdForm::keyboardOrder_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("General") << 0 << QStringList{"VehicleBox", "Edit1",        "Edit2",     "Edit3",  "Edit4",
+                                                 "Edit5",      "Edit6",        "Edit7",     "Edit8",  "TypeBox",
+                                                 "FreqBar",    "Edit9",        "Edit10",    "Edit11", "ClassBox",
+                                                 "SaveButton", "SaveAsButton", "ExitButton"};
+    QTest::newRow("Mass and size") << 1
+                                   << QStringList{"Edit12", "Edit13", "Edit14",      "Edit15",    "Edit16", "Edit17",
+                                                  "Edit18", "Edit19", "Edit20",      "Edit21",    "Edit22", "Edit23",
+                                                  "Edit24", "Edit25", "HandlingBox", "SaveButton"};
+}
+
+void TestTVehEdForm::keyboardOrder()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, order);
+    m_game->Write(m_game->Path() + "/data/handling.cfg", kArrowHandling + "\r\n");
+    Open();
+    ClickTab(m_window, page);
+    QWidget *tabBar = W<QTabWidget>("PageControl1")->tabBar();
+    tabBar->setFocus();
+
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestTVehEdForm::handlingPageEvents()
+{
+    const QString handling = QDir::toNativeSeparators(m_game->Path() + "/data/handling.cfg");
+    const QByteArray first = kArrowHandling;
+    const QByteArray second = kBreamHandling;
+    QByteArray spaced = second;
+    spaced.replace(' ', "  ");
+    m_game->Write(handling, "; made-up handling entries\r\n" + first + "\r\n" + spaced + "\r\n");
+    Open();
+
+    // Showing the Mass and size page loads the handling file and shows its first entry.
+    ClickTab(m_window, 1);
+    QCOMPARE(W<QLabel>("StatusText")->text(), "Loading " + handling);
+    auto *list = W<QComboBox>("HandlingBox");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+
+    // Keys on the closed list show the next entry; opening the list writes it back.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1700.0");
+    TypeOver(W<QLineEdit>("Edit12"), "1750.0");
+    OpenListAndClose("HandlingBox");
+    QCOMPARE(list->currentText(), "BREAM");
+
+    // Save on the Mass and size page writes the handling file.
+    TypeOver(W<QLineEdit>("Edit13"), "4600.0");
+    Click("SaveButton");
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QByteArray expected = second;
+    expected.replace("1700.0 4500.0", "1750.0 4600.0");
+    QCOMPARE(m_game->Read(handling), "; made-up handling entries\r\n" + first + "\r\n" + expected + "\r\n");
+}
+
+void TestTVehEdForm::controlsKeepEveryByte_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("edit box") << "Edit1";
+    QTest::newRow("combo box") << "TypeBox";
+    QTest::newRow("label") << "Label8";
+}
+
+void TestTVehEdForm::controlsKeepEveryByte()
+{
+    QFETCH(QString, name);
+    Open();
+    // Every byte, and more of them than QLineEdit takes by default.
+    std::string bytes;
+    for (int round = 0; round < 130; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            bytes += char(byte);
+    }
+    TControls &controls = *m_window;
+    const std::string control = name.toStdString();
+    controls.SetText(control, bytes);
+    QCOMPARE(controls.Text(control), bytes);
+
+    TStringList items;
+    items.Add(bytes);
+    controls.ClearItems("VehicleBox");
+    controls.AddItems("VehicleBox", items);
+    controls.SetItemIndex("VehicleBox", 0);
+    QCOMPARE(controls.Text("VehicleBox"), bytes);
+}
+
+void TestTVehEdForm::listsAndScrollBarAsThePageLogicNeeds()
+{
+    Open();
+    TControls &controls = *m_window;
+    TStringList items;
+    for (const char *item : {"a", "b", "c"})
+        items.Add(item);
+
+    // A filled list keeps no selection until one is set; an index outside the list selects nothing.
+    controls.ClearItems("HandlingBox");
+    controls.AddItems("HandlingBox", items);
+    QCOMPARE(controls.ItemIndex("HandlingBox"), -1);
+    QCOMPARE(controls.Text("HandlingBox"), std::string());
+    controls.SetItemIndex("HandlingBox", 1);
+    QCOMPARE(controls.Text("HandlingBox"), std::string("b"));
+    controls.SetItemIndex("HandlingBox", 3);
+    QCOMPARE(controls.ItemIndex("HandlingBox"), -1);
+    QCOMPARE(controls.Text("HandlingBox"), std::string());
+
+    // The bar clamps, and only a changed position runs FreqBarChange.
+    QCOMPARE(controls.Position("FreqBar"), 10);
+    controls.SetPosition("FreqBar", 150);
+    QCOMPARE(controls.Position("FreqBar"), 100);
+    QCOMPARE(W<QLabel>("Label8")->text(), "Frequency: 100");
+    controls.SetText("Label8", "unchanged");
+    controls.SetPosition("FreqBar", 100);
+    QCOMPARE(W<QLabel>("Label8")->text(), "unchanged");
+    controls.SetPosition("FreqBar", -3);
+    QCOMPARE(controls.Position("FreqBar"), 0);
+}
+
+void TestTVehEdForm::comboBoxCompletesFromItsItems()
+{
+    Open();
+    auto *types = W<QComboBox>("TypeBox");
+    QTest::mouseClick(types->lineEdit(), Qt::LeftButton);
+    // The first item that begins with the typed text, whatever its case, completes it.
+    TypeOver(types->lineEdit(), "TRAI");
+    QCOMPARE(types->currentText(), "TRAIler");
+    TypeOver(types->lineEdit(), "hovercraft");
+    QTest::keyClick(types->lineEdit(), Qt::Key_Return);
+    // Typed text never joins the list.
+    QCOMPARE(types->currentText(), "hovercraft");
+    QCOMPARE(types->count(), 10);
+}
+
+QTEST_MAIN(TestTVehEdForm)
+#include "tst_tvehedform.moc"
