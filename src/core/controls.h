@@ -24,11 +24,10 @@ public:
     virtual void SetChecked(std::string_view name, bool checked) = 0;
 
     // Drop-down lists. Setting the index runs no handler; an index outside the list selects nothing and empties
-    // the text. ClearItems removes the items together with the text.
+    // the text. SetItems replaces the items by the list's lines and leaves nothing selected and the text empty.
     virtual int ItemIndex(std::string_view name) const = 0;
     virtual void SetItemIndex(std::string_view name, int index) = 0;
-    virtual void ClearItems(std::string_view name) = 0;
-    virtual void AddItems(std::string_view name, const TStringList &items) = 0;
+    virtual void SetItems(std::string_view name, const TStringList &items) = 0;
 
     // Scroll bars (range 0..100). Setting clamps to the range, and a changed position runs the bar's change handler.
     virtual int Position(std::string_view name) const = 0;

@@ -256,8 +256,7 @@ void FillList(const TEditorState &state, TControls &ui)
 {
     TStringList ids;
     CollectFields(*state.Document, " ", "", "^%$;!", ids, true, 1);
-    ui.ClearItems("HandlingBox");
-    ui.AddItems("HandlingBox", ids);
+    ui.SetItems("HandlingBox", ids);
 }
 
 } // namespace

@@ -43,8 +43,7 @@ std::string RecordKey(const TStringList &doc, const std::string &id)
 
 void FillList(TEditorState &state, TControls &ui)
 {
-    ui.ClearItems("VehicleBox");
-    ui.AddItems("VehicleBox", ListSectionIds(*state.Document, "cars", kFirstId, kLastId));
+    ui.SetItems("VehicleBox", ListSectionIds(*state.Document, "cars", kFirstId, kLastId));
 }
 
 std::string FieldText(const TControls &ui, std::string_view name)

@@ -294,26 +294,23 @@ void TVehEdForm::SetItemIndex(std::string_view name, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-void TVehEdForm::ClearItems(std::string_view name)
+void TVehEdForm::SetItems(std::string_view name, const TStringList &items)
 {
     auto *box = ControlOf<QComboBox>(name);
-    box->clear();
+    std::vector<std::string> &shown = m_listLines[Name(name)];
+    // Every opening of a list rebuilds it, mostly with the same lines: refilling a long list is what would cost.
+    if (shown != items.Lines() || box->count() != items.Count()) {
+        QStringList texts;
+        texts.reserve(items.Count());
+        for (int i = 0; i < items.Count(); ++i)
+            texts.append(ToText(items[i]));
+        box->clear();
+        box->addItems(texts);
+        shown = items.Lines();
+    }
+    box->setCurrentIndex(-1);
     if (box->isEditable())
         box->clearEditText();
-}
-
-void TVehEdForm::AddItems(std::string_view name, const TStringList &items)
-{
-    auto *box = ControlOf<QComboBox>(name);
-    QStringList texts;
-    texts.reserve(items.Count());
-    for (int i = 0; i < items.Count(); ++i)
-        texts.append(ToText(items[i]));
-    const bool noSelection = box->currentIndex() < 0;
-    box->addItems(texts);
-    // Qt selects the first item of a list that was empty; the selection stays a handler's to set.
-    if (noSelection)
-        box->setCurrentIndex(-1);
 }
 
 int TVehEdForm::Position(std::string_view name) const { return ControlOf<QScrollBar>(name)->value(); }

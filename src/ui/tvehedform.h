@@ -48,8 +48,7 @@ public:
     void SetChecked(std::string_view name, bool checked) override;
     int ItemIndex(std::string_view name) const override;
     void SetItemIndex(std::string_view name, int index) override;
-    void ClearItems(std::string_view name) override;
-    void AddItems(std::string_view name, const TStringList &items) override;
+    void SetItems(std::string_view name, const TStringList &items) override;
     int Position(std::string_view name) const override;
     void SetPosition(std::string_view name, int position) override;
     void SetStatusText(const QString &text) override;
@@ -71,4 +70,6 @@ private:
     QFileDialog *m_sd;
     QLabel *m_statusText;
     QHash<QString, QWidget *> m_controls;
+    // The lines each list was last filled with: a list rebuilt with the same lines keeps its items.
+    QHash<QString, std::vector<std::string>> m_listLines;
 };

@@ -50,16 +50,10 @@ public:
         const int count = int(items[std::string(name)].size());
         indexes[std::string(name)] = index >= 0 && index < count ? index : -1;
     }
-    void ClearItems(std::string_view name) override
+    void SetItems(std::string_view name, const TStringList &list) override
     {
-        items[std::string(name)].clear();
+        items[std::string(name)] = list.Lines();
         indexes[std::string(name)] = -1;
-    }
-    void AddItems(std::string_view name, const TStringList &list) override
-    {
-        auto &target = items[std::string(name)];
-        for (int i = 0; i < list.Count(); ++i)
-            target.push_back(list[i]);
     }
     int Position(std::string_view name) const override
     {

@@ -567,7 +567,7 @@ void TestHandling::caseTwinLineUntouched()
     TStringList ids;
     ids.Add("base");
     ids.Add("BASE");
-    m_ui.AddItems("HandlingBox", ids);
+    m_ui.SetItems("HandlingBox", ids);
     Pick(1);
     m_ui.SetText("Edit12", "1234.5");
     HandlingBoxDropDown(m_state, m_ui);

@@ -466,8 +466,7 @@ void TestTVehEdForm::controlsKeepEveryByte()
 
     TStringList items;
     items.Add(bytes);
-    controls.ClearItems("VehicleBox");
-    controls.AddItems("VehicleBox", items);
+    controls.SetItems("VehicleBox", items);
     controls.SetItemIndex("VehicleBox", 0);
     QCOMPARE(controls.Text("VehicleBox"), bytes);
 }
@@ -481,8 +480,7 @@ void TestTVehEdForm::listsAndScrollBarAsThePageLogicNeeds()
         items.Add(item);
 
     // A filled list keeps no selection until one is set; an index outside the list selects nothing.
-    controls.ClearItems("HandlingBox");
-    controls.AddItems("HandlingBox", items);
+    controls.SetItems("HandlingBox", items);
     QCOMPARE(controls.ItemIndex("HandlingBox"), -1);
     QCOMPARE(controls.Text("HandlingBox"), std::string());
     controls.SetItemIndex("HandlingBox", 1);

@@ -1,0 +1,261 @@
+// Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
+// 10,000 and 100,000 lines. Run with scripts/bench.sh.
+#include "errorbox.h"
+#include "generate.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QWidget *TopLevel(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    }
+    qFatal("no window %s", name);
+}
+
+template <typename T> T *Child(QWidget *window, const char *name)
+{
+    T *child = window->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+// The editor opened on a game folder, as a user does: the folder typed into the dialog and OK pressed.
+struct Editor
+{
+    QWidget *window;
+    QTabWidget *pages;
+    QComboBox *vehicles;
+    QComboBox *handling;
+    QPushButton *save;
+
+    explicit Editor(const QString &gameDir)
+    {
+        StartUp();
+        QWidget *dialog = TopLevel("TSADirForm");
+        Child<QLineEdit>(dialog, "DirectoryEdit")->setText(gameDir);
+        Child<QPushButton>(dialog, "OKButton")->click();
+        window = TopLevel("TVehEdForm");
+        pages = Child<QTabWidget>(window, "PageControl1");
+        vehicles = Child<QComboBox>(window, "VehicleBox");
+        handling = Child<QComboBox>(window, "HandlingBox");
+        save = Child<QPushButton>(window, "SaveButton");
+        QApplication::processEvents();
+    }
+    void Page(int index)
+    {
+        pages->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    // The user opens a list and closes it again.
+    static void OpenList(QComboBox *box)
+    {
+        box->showPopup();
+        box->hidePopup();
+        QApplication::processEvents();
+    }
+    // The user moves a closed list's selection by one with the arrow keys.
+    static void Step(QComboBox *box, benchmark::State &state)
+    {
+        QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Home);
+        (void)state;
+    }
+};
+
+struct Dataset
+{
+    QString name;
+    QString folder;
+};
+
+std::vector<Dataset> g_datasets;
+
+void ShowGeneralPage(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Page(6);
+        state.ResumeTiming();
+        editor.Page(0);
+    }
+}
+
+void ShowAnotherVehicle(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    for (auto _ : state)
+        Editor::Step(editor.vehicles, state);
+}
+
+void OpenVehicleList(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    for (auto _ : state)
+        Editor::OpenList(editor.vehicles);
+}
+
+void SaveVehicleFile(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    for (auto _ : state)
+        editor.save->click();
+}
+
+void ShowMassPage(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Page(0);
+        state.ResumeTiming();
+        editor.Page(1);
+    }
+}
+
+void ShowAnotherHandlingEntry(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    for (auto _ : state)
+        Editor::Step(editor.handling, state);
+}
+
+void OpenHandlingList(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    for (auto _ : state)
+        Editor::OpenList(editor.handling);
+}
+
+void SaveHandlingFile(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    for (auto _ : state)
+        editor.save->click();
+}
+
+// Reference: reading the same file with wc -l, as a process, and in process.
+void WcL(benchmark::State &state, QString file)
+{
+    for (auto _ : state) {
+        QProcess wc;
+        wc.start("wc", {"-l", file});
+        wc.waitForFinished(-1);
+        benchmark::DoNotOptimize(wc.readAllStandardOutput());
+    }
+}
+
+void ReadFile(benchmark::State &state, QString file)
+{
+    for (auto _ : state) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.count('\n'));
+    }
+}
+
+// Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once.
+void StartProcess(benchmark::State &state, QString program)
+{
+    for (auto _ : state) {
+        QProcess p;
+        p.start(program, {});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0)
+            state.SkipWithError("probe failed");
+    }
+}
+
+// Peak resident memory (kB) reported by a probe process.
+long PeakKb(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLong();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetErrorBoxAnswerer([](QMessageBox &box) { qFatal("error box: %s", qPrintable(box.text())); });
+
+    QTemporaryDir scratch;
+    g_datasets.push_back({"demo", scratch.filePath("demo")});
+    QDir().mkpath(scratch.filePath("demo/data"));
+    for (const char *file : {"vehicles.ide", "handling.cfg"})
+        QFile::copy(QStringLiteral(TARROWBY_DEMO_DIR "/data/") + file, scratch.filePath("demo/data/") + file);
+    for (int lines : {1000, 10000, 100000}) {
+        const QString name = QString::number(lines);
+        GenerateGameFolder(scratch.filePath(name), lines);
+        g_datasets.push_back({name, scratch.filePath(name)});
+    }
+
+    const QString dir = QCoreApplication::applicationDirPath();
+    benchmark::RegisterBenchmark("startup/editor", StartProcess, dir + "/editor_probe")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/bare_qt", StartProcess, dir + "/bare_probe")->Unit(benchmark::kMillisecond);
+
+    using Action = void (*)(benchmark::State &, QString);
+    const std::pair<const char *, Action> actions[] = {
+        {"show_general_page", ShowGeneralPage},   {"show_another_vehicle", ShowAnotherVehicle},
+        {"open_vehicle_list", OpenVehicleList},   {"save_vehicle_file", SaveVehicleFile},
+        {"show_mass_page", ShowMassPage},         {"show_another_handling", ShowAnotherHandlingEntry},
+        {"open_handling_list", OpenHandlingList}, {"save_handling_file", SaveHandlingFile},
+    };
+    for (const Dataset &d : g_datasets) {
+        for (const auto &[name, action] : actions) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + d.name.toStdString()).c_str(), action, d.folder)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const char *file : {"vehicles.ide", "handling.cfg"}) {
+            const QString path = d.folder + "/data/" + file;
+            benchmark::RegisterBenchmark(("wc_l/" + d.name.toStdString() + "/" + file).c_str(), WcL, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("read/" + d.name.toStdString() + "/" + file).c_str(), ReadFile, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // Peak memory: the editor with the largest handling table loaded, and a bare Qt Widgets program.
+    const Dataset &largest = g_datasets.back();
+    const long editorKb = PeakKb(dir + "/editor_probe", {largest.folder});
+    const long bareKb = PeakKb(dir + "/bare_probe", {"--peak"});
+    const double fileKb = double(QFileInfo(largest.folder + "/data/handling.cfg").size()) / 1024.0;
+    std::printf("\npeak memory: editor with the %s-line handling table %ld kB, bare Qt Widgets %ld kB, "
+                "difference %ld kB = %.2f x the file's %.0f kB\n",
+                qPrintable(largest.name), editorKb, bareKb, editorKb - bareKb, double(editorKb - bareKb) / fileKb,
+                fileKb);
+    return 0;
+}

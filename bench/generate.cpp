@@ -1,0 +1,68 @@
+#include "generate.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <random>
+#include <string>
+
+namespace {
+
+void Write(const QString &path, const std::string &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+std::string VehicleRecord(int id, std::mt19937 &rng)
+{
+    const std::string name = "veh" + std::to_string(id);
+    const int freq = int(rng() % 101);
+    return std::to_string(id) + ", " + name + ", " + name + ", car, H" + std::to_string(id) + ", " + name +
+           ", null, normal, " + std::to_string(freq) + ", 0, 0, -1, 0.7, 0.7, 0\r\n";
+}
+
+std::string HandlingLine(int n, std::mt19937 &rng)
+{
+    std::string line = "H" + std::to_string(n);
+    for (int f = 2; f <= 36; ++f) {
+        line += (f % 3 == 0) ? "\t" : " ";
+        switch (f) {
+        case 16: line += "R"; break;
+        case 17: line += "P"; break;
+        case 20: line += "0"; break;
+        case 32: line += "4000c001"; break;
+        case 33: line += "20"; break;
+        case 34:
+        case 35: line += std::to_string(rng() % 4); break;
+        default: line += std::to_string(rng() % 1000) + "." + std::to_string(rng() % 10);
+        }
+    }
+    return line + "\r\n";
+}
+
+} // namespace
+
+void GenerateGameFolder(const QString &folder, int lines)
+{
+    QDir().mkpath(folder + "/data");
+    std::mt19937 rng(lines);
+
+    std::string vehicles = "# generated vehicle definitions\r\ncars\r\n";
+    // The IDs of the list stand among records outside its range, spread over the whole section.
+    const int outside = std::max(0, lines - 212 - 4);
+    int nextOutside = 1000;
+    for (int id = 400; id <= 611; ++id) {
+        vehicles += VehicleRecord(id, rng);
+        for (int k = 0; k < outside / 212; ++k)
+            vehicles += VehicleRecord(nextOutside++, rng);
+    }
+    vehicles += "end\r\n";
+    Write(folder + "/data/vehicles.ide", vehicles);
+
+    std::string handling = "; generated handling table\r\n";
+    for (int n = 1; n < lines; ++n)
+        handling += (n % 20 == 0) ? "; comment between entries\r\n" : HandlingLine(n, rng);
+    Write(folder + "/data/handling.cfg", handling);
+}
