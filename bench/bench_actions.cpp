@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -75,11 +74,19 @@ struct Editor
         box->hidePopup();
         QApplication::processEvents();
     }
-    // The user moves a closed list's selection by one with the arrow keys.
-    static void Step(QComboBox *box, benchmark::State &state)
+    // The user picks another entry in the list: two entries with records, in turn.
+    static void Pick(QComboBox *box)
     {
-        QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Home);
-        (void)state;
+        int first = -1;
+        int second = -1;
+        for (int i = 0; i < box->count() && second < 0; ++i) {
+            // A vehicle entry with a record carries its name after the ID; every handling entry has its line.
+            if (box->itemText(i).contains(' ') || box->objectName() == "HandlingBox")
+                (first < 0 ? first : second) = i;
+        }
+        const int target = box->currentIndex() == first ? second : first;
+        box->setCurrentIndex(target);
+        emit box->activated(target);
     }
 };
 
@@ -106,7 +113,7 @@ void ShowAnotherVehicle(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
     for (auto _ : state)
-        Editor::Step(editor.vehicles, state);
+        Editor::Pick(editor.vehicles);
 }
 
 void OpenVehicleList(benchmark::State &state, QString folder)
@@ -139,7 +146,7 @@ void ShowAnotherHandlingEntry(benchmark::State &state, QString folder)
     Editor editor(folder);
     editor.Page(1);
     for (auto _ : state)
-        Editor::Step(editor.handling, state);
+        Editor::Pick(editor.handling);
 }
 
 void OpenHandlingList(benchmark::State &state, QString folder)
@@ -205,6 +212,11 @@ long PeakKb(const QString &program, const QStringList &args)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform reports every window operation it cannot do; that is not news here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && !message.contains("This plugin does not support"))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
     SetErrorBoxAnswerer([](QMessageBox &box) { qFatal("error box: %s", qPrintable(box.text())); });
 

@@ -2,6 +2,7 @@
 // game folder's handling table loaded. Each quits as soon as its window is shown.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,7 +12,10 @@
 #include <cstdio>
 
 #ifdef PROBE_EDITOR
+#include "errorbox.h"
 #include "startup.h"
+
+#include <QMessageBox>
 #endif
 
 namespace {
@@ -44,14 +48,23 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
 #if defined(PROBE_BARE)
+    // A window with the dialog's three widgets and no program behind them: what any Qt Widgets program pays to show
+    // a small dialog with text (fonts included).
     QWidget window;
     window.resize(275, 46);
+    if (qEnvironmentVariableIsEmpty("BARE_EMPTY_WINDOW")) {
+        auto *label = new QLabel(QString::fromUtf8("Директория San Andreas:"), &window);
+        label->move(8, 0);
+        (new QLineEdit(&window))->setGeometry(8, 16, 177, 21);
+        (new QPushButton(QString::fromUtf8("&ОК"), &window))->setGeometry(192, 16, 75, 25);
+    }
     window.show();
     if (argc > 1) {
         QTimer::singleShot(0, [] { std::printf("%ld\n", PeakKb()); QCoreApplication::quit(); });
         return app.exec();
     }
 #elif defined(PROBE_EDITOR)
+    SetErrorBoxAnswerer([](QMessageBox &box) { qFatal("error box: %s", qPrintable(box.text())); });
     StartUp();
     if (argc > 1) {
         QWidget *dialog = TopLevel("TSADirForm");

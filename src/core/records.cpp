@@ -215,22 +215,45 @@ void TStringList::LoadFromFile(const QString &path)
         throw OpenError(Utf8Path(path), "Это папка, а не файл");
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(Utf8Path(path), file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+
+    // Read in blocks so that the file's bytes and its lines are not held in memory at the same time.
+    constexpr qint64 kBlock = 1 << 20;
+    std::vector<std::string> lines;
+    std::string current;
+    bool open = false;     // a line has begun and not yet ended
+    bool afterCR = false;  // the last byte was a CR, so an LF now ends no further line
+    QByteArray block;
+    for (;;) {
+        block = file.read(kBlock);
+        if (block.isEmpty())
+            break;
+        const char *p = block.constData();
+        const char *end = p + block.size();
+        if (afterCR && *p == '\n')
+            ++p;
+        afterCR = false;
+        while (p < end) {
+            const char *brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+            current.append(p, brk);
+            open = open || brk != p;
+            if (brk == end)
+                break;
+            lines.push_back(std::move(current));
+            current.clear();
+            open = false;
+            p = brk + 1;
+            if (*brk == '\r') {
+                if (p < end && *p == '\n')
+                    ++p;
+                else if (p == end)
+                    afterCR = true;
+            }
+        }
+    }
     if (file.error() != QFileDevice::NoError)
         throw OpenError(Utf8Path(path), file.errorString().toStdString());
-
-    std::vector<std::string> lines;
-    const char *p = bytes.constData();
-    const char *end = p + bytes.size();
-    while (p < end) {
-        const char *brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
-        lines.emplace_back(p, brk);
-        if (brk == end)
-            break;
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n')
-            ++p;
-    }
+    if (open)
+        lines.push_back(std::move(current));
     m_lines = std::move(lines);
     Touch();
 }

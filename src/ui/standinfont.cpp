@@ -72,8 +72,14 @@ void FitCaption(QCheckBox *box)
     if (box->width() < room)
         box->resize(std::min(room, CaptionEnd(box)), box->height());
     QFont font = box->font();
+    // Narrow in proportion first (each width tried loads a font), then step down to what really fits.
+    const int stretch = font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch();
+    const int textLeft = CaptionEnd(box) - box->fontMetrics().horizontalAdvance(box->text());
+    const int textWidth = std::max(1, CaptionEnd(box) - textLeft);
+    font.setStretch(std::max(kMinStretch, stretch * (room - textLeft) / textWidth));
+    box->setFont(font);
     while (CaptionEnd(box) > room && font.stretch() > kMinStretch) {
-        font.setStretch((font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch()) - 1);
+        font.setStretch(font.stretch() - 1);
         box->setFont(font);
     }
 }

@@ -110,12 +110,6 @@ TVehEdForm::TVehEdForm(QWidget *parent)
                              : bitmap;
     m_ui->AboutImage->setPixmap(QPixmap::fromImage(shown));
 
-    m_sd = new QFileDialog(this);
-    m_sd->setObjectName("SD");
-    m_sd->setAcceptMode(QFileDialog::AcceptSave);
-    m_sd->setFileMode(QFileDialog::AnyFile);
-    m_sd->setOption(QFileDialog::DontConfirmOverwrite);
-
     // The tab row's scroll arrows are for the mouse; Tab goes from the tab row straight to the page.
     for (QToolButton *arrow : m_ui->PageControl1->tabBar()->findChildren<QToolButton *>())
         arrow->setFocusPolicy(Qt::NoFocus);
@@ -159,6 +153,15 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
 
 void TVehEdForm::showEvent(QShowEvent *event)
 {
+    // The save dialog is made when the editor first shows rather than at start-up: building a file dialog is a
+    // good part of the cost of starting, and nothing needs it before then.
+    if (!m_sd) {
+        m_sd = new QFileDialog(this);
+        m_sd->setObjectName("SD");
+        m_sd->setAcceptMode(QFileDialog::AcceptSave);
+        m_sd->setFileMode(QFileDialog::AnyFile);
+        m_sd->setOption(QFileDialog::DontConfirmOverwrite);
+    }
     QWidget::showEvent(event);
     // The current page's Show has run by now: children are shown before their window.
     if (!event->spontaneous())
@@ -296,7 +299,7 @@ void TVehEdForm::SetItemIndex(std::string_view name, int index)
 
 void TVehEdForm::SetItems(std::string_view name, const TStringList &items)
 {
-    auto *box = ControlOf<QComboBox>(name);
+    auto *box = ControlOf<TDropDownList>(name);
     std::vector<std::string> &shown = m_listLines[Name(name)];
     // Every opening of a list rebuilds it, mostly with the same lines: refilling a long list is what would cost.
     if (shown != items.Lines() || box->count() != items.Count()) {
@@ -304,13 +307,10 @@ void TVehEdForm::SetItems(std::string_view name, const TStringList &items)
         texts.reserve(items.Count());
         for (int i = 0; i < items.Count(); ++i)
             texts.append(ToText(items[i]));
-        box->clear();
-        box->addItems(texts);
+        box->SetTexts(texts);
         shown = items.Lines();
     }
     box->setCurrentIndex(-1);
-    if (box->isEditable())
-        box->clearEditText();
 }
 
 int TVehEdForm::Position(std::string_view name) const { return ControlOf<QScrollBar>(name)->value(); }

@@ -101,6 +101,13 @@ void TestRecords::loadSplitsLines_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("only breaks") << QByteArray("\r\n\n") << QStringList{"", ""};
     QTest::newRow("zero byte kept") << QByteArray("a\0b\nc", 5) << QStringList{QString::fromLatin1("a\0b", 3), "c"};
+    // Lines and a CR LF that straddle the 1 MiB blocks the file is read in.
+    const QByteArray first(1024 * 1024 - 1, 'x');
+    const QByteArray second(1024 * 1024, 'y');
+    QTest::newRow("CR LF across blocks") << first + "\r\n" + second + "\rz"
+                                         << QStringList{QString(first), QString(second), "z"};
+    QTest::newRow("line across blocks") << QByteArray(3 * 1024 * 1024 + 5, 'w')
+                                        << QStringList{QString(3 * 1024 * 1024 + 5, 'w')};
     QTest::newRow("8-bit bytes") << QByteArray("\xC0\xFF\x98\n") << QStringList{QString::fromLatin1("\xC0\xFF\x98")};
 }
 
