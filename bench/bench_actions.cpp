@@ -1,7 +1,9 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
+#include "controls.h"
 #include "errorbox.h"
 #include "generate.h"
+#include "records.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -165,7 +167,7 @@ void SaveHandlingFile(benchmark::State &state, QString folder)
         editor.save->click();
 }
 
-// Reference: reading the same file with wc -l, as a process, and in process.
+// Reference: reading the same file with wc -l, as a process.
 void WcL(benchmark::State &state, QString file)
 {
     for (auto _ : state) {
@@ -176,14 +178,21 @@ void WcL(benchmark::State &state, QString file)
     }
 }
 
-void ReadFile(benchmark::State &state, QString file)
+// The fixed part of listing: putting as many entries as the handling table has into HandlingBox.
+void FillHandlingList(benchmark::State &state, QString folder)
 {
-    for (auto _ : state) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        benchmark::DoNotOptimize(bytes.count('\n'));
+    Editor editor(folder);
+    editor.Page(1);
+    const int count = editor.handling->count();
+    TStringList lists[2];
+    for (int i = 0; i < count; ++i) {
+        lists[0].Add("A" + std::to_string(i));
+        lists[1].Add("B" + std::to_string(i));
     }
+    auto *controls = dynamic_cast<TControls *>(editor.window);
+    int turn = 0;
+    for (auto _ : state)
+        controls->SetItems("HandlingBox", lists[turn++ % 2]);
 }
 
 // Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once.
@@ -241,6 +250,7 @@ int main(int argc, char **argv)
         {"open_vehicle_list", OpenVehicleList},   {"save_vehicle_file", SaveVehicleFile},
         {"show_mass_page", ShowMassPage},         {"show_another_handling", ShowAnotherHandlingEntry},
         {"open_handling_list", OpenHandlingList}, {"save_handling_file", SaveHandlingFile},
+        {"fill_handling_list", FillHandlingList},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
@@ -250,8 +260,6 @@ int main(int argc, char **argv)
         for (const char *file : {"vehicles.ide", "handling.cfg"}) {
             const QString path = d.folder + "/data/" + file;
             benchmark::RegisterBenchmark(("wc_l/" + d.name.toStdString() + "/" + file).c_str(), WcL, path)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("read/" + d.name.toStdString() + "/" + file).c_str(), ReadFile, path)
                 ->Unit(benchmark::kMillisecond);
         }
     }

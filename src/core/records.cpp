@@ -9,8 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <charconv>
 #include <optional>
 
 namespace {
@@ -385,15 +385,77 @@ void CollectFields(const TStringList &list, const std::string &delimiter, const 
         if (end < 0)
             end = 0;
     }
+    std::array<bool, 256> isComment{};
+    for (unsigned char c : commentChars)
+        isComment[c] = true;
     for (int i = 0; i < end; ++i) {
         const std::string &line = list[i];
-        if (FindCharPos(line, line, commentChars) != 0)
+        // FindCharPos(line, line, ...) finds nothing outside the line itself: it asks whether the line holds any.
+        if (std::any_of(line.begin(), line.end(), [&](char c) { return isComment[static_cast<unsigned char>(c)]; }))
             continue;
-        const std::string field = ExtractField(collapse ? CollapseBlanks(line, delimiter) : line, delimiter, n, 1);
+        // The handling list asks for field 1 of the collapsed line: made without collapsing the whole line.
+        const std::string field = collapse && n == 1
+                                      ? BlankKey(line, delimiter)
+                                      : ExtractField(collapse ? CollapseBlanks(line, delimiter) : line, delimiter, n, 1);
         if (!field.empty())
             target.Add(Trim(field));
     }
 }
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether the line with every blank and tab removed is exactly the word.
+bool PacksTo(std::string_view line, std::string_view word)
+{
+    size_t k = 0;
+    for (char c : line) {
+        if (IsBlank(c))
+            continue;
+        if (k == word.size() || c != word[k])
+            return false;
+        ++k;
+    }
+    return k == word.size();
+}
+
+// Fields 1 and 2, split at ",", of the line with every blank and tab removed.
+void PackedIdAndName(std::string_view line, std::string &id, std::string &name)
+{
+    id.clear();
+    name.clear();
+    size_t i = 0;
+    for (; i < line.size() && line[i] != ','; ++i) {
+        if (!IsBlank(line[i]))
+            id += line[i];
+    }
+    for (++i; i < line.size() && line[i] != ','; ++i) {
+        if (!IsBlank(line[i]))
+            name += line[i];
+    }
+}
+
+// n when text is the decimal text std::to_string gives for n.
+std::optional<int64_t> CanonicalDecimal(std::string_view text)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 11 || (digits[0] == '0' && (digits.size() > 1 || negative)))
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
 
 TStringList ListSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId)
 {
@@ -404,28 +466,26 @@ TStringList ListSectionIds(const TStringList &list, const std::string &sectionNa
     const int s = list.IndexOf(sectionName) + 1;
     int e = 0;
     for (int i = s; i < list.Count(); ++i) {
-        if (CollapseBlanks(list[i], "") == "end") {
+        if (PacksTo(list[i], "end")) {
             e = i - 1;
             break;
         }
     }
     std::vector<bool> named(size_t(result.Count()), false);
+    std::string id;
+    std::string name;
     // An empty list has no first line to read.
     for (int i = s; i <= e && i < list.Count(); ++i) {
         const std::string &line = list[i];
         if (line.find('#') != std::string::npos)
             continue;
-        const std::string packed = CollapseBlanks(line, "");
-        const std::string id = ExtractField(packed, ",", 1, 1);
+        PackedIdAndName(line, id, name);
         // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
-        int64_t value = 0;
-        const auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
-        if (ec != std::errc() || ptr != id.data() + id.size() || id.empty() || std::to_string(value) != id)
+        const std::optional<int64_t> value = CanonicalDecimal(id);
+        if (!value || *value < firstId || *value > lastId || named[size_t(*value - firstId)])
             continue;
-        if (value < firstId || value > lastId || named[size_t(value - firstId)])
-            continue;
-        named[size_t(value - firstId)] = true;
-        result.Replace(int(value - firstId), id + " " + Trim(ExtractField(packed, ",", 2, 1)));
+        named[size_t(*value - firstId)] = true;
+        result.Replace(int(*value - firstId), id + " " + Trim(name));
     }
     return result;
 }
