@@ -3,6 +3,7 @@
 #include "fakecontrols.h"
 #include "handling.h"
 #include "records.h"
+#include "testutil.h"
 #include "vehicles.h"
 
 #include <QFile>
@@ -10,18 +11,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename F> QString ErrorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const TarrowbyError &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
-}
-
-QString Q(const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 std::string S(const QString &s) { return s.toStdString(); }
 
@@ -379,10 +368,7 @@ void TestHandling::Pick(int index)
 
 QStringList TestHandling::Document() const
 {
-    QStringList out;
-    for (const std::string &line : m_state.Document->Lines())
-        out << Q(line);
-    return out;
+    return Texts(*m_state.Document);
 }
 
 const QStringList kListed = {"TARROW", "PLUMCAR", "HAULER", "SHORTY", "PLUMCAR", "WIDE"};

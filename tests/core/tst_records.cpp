@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "records.h"
+#include "testutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,6 @@ TStringList Lines(std::initializer_list<const char *> lines)
     return list;
 }
 
-QStringList Texts(const TStringList &list)
-{
-    QStringList out;
-    for (int i = 0; i < list.Count(); ++i)
-        out << QString::fromLatin1(list[i].data(), qsizetype(list[i].size()));
-    return out;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -46,15 +40,6 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-template <typename F> QString ErrorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const TarrowbyError &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
-}
 
 } // namespace
 

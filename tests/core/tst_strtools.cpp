@@ -1,14 +1,10 @@
 #include "errors.h"
 #include "strtools.h"
+#include "testutil.h"
 
 #include <QTest>
 
 namespace {
-
-QString Show(const std::string &s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 // The fields of a split, each "(empty)" when empty, joined by "|".
 QString Fields(const TTextInfo &info)
@@ -16,7 +12,7 @@ QString Fields(const TTextInfo &info)
     QStringList out;
     for (int i = 1; i <= info.FieldCount; ++i) {
         const std::string f = info.GetFieldText(i);
-        out << (f.empty() ? QStringLiteral("(empty)") : Show(f));
+        out << (f.empty() ? QStringLiteral("(empty)") : Q(f));
     }
     return out.join('|');
 }
@@ -112,7 +108,7 @@ void TestStrTools::extractField()
     QFETCH(QString, text);
     QFETCH(QString, delimiters);
     QFETCH(int, n);
-    QTEST(Show(ExtractField(text.toStdString(), delimiters.toStdString(), n, 1)), "field");
+    QTEST(Q(ExtractField(text.toStdString(), delimiters.toStdString(), n, 1)), "field");
 }
 
 void TestStrTools::collapseBlanks_data()
@@ -133,9 +129,9 @@ void TestStrTools::collapseBlanks()
     QFETCH(QString, text);
     QFETCH(QString, separator);
     const std::string once = CollapseBlanks(text.toStdString(), separator.toStdString());
-    QTEST(Show(once), "result");
+    QTEST(Q(once), "result");
     if (separator == " ")
-        QCOMPARE(Show(CollapseBlanks(once, " ")), Show(once));
+        QCOMPARE(Q(CollapseBlanks(once, " ")), Q(once));
 }
 
 void TestStrTools::findCharPos_data()

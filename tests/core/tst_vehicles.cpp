@@ -2,30 +2,12 @@
 #include "errors.h"
 #include "fakecontrols.h"
 #include "records.h"
+#include "testutil.h"
 #include "vehicles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-template <typename F> QString ErrorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const TarrowbyError &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
-}
-
-QString Q(const std::string &s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
 
 // The General page's logic on a game folder holding a copy of the test vehicle file.
 class TestVehicles : public QObject
@@ -87,10 +69,7 @@ void TestVehicles::Pick(int index)
 
 QStringList TestVehicles::Document() const
 {
-    QStringList out;
-    for (const std::string &line : m_state.Document->Lines())
-        out << Q(line);
-    return out;
+    return Texts(*m_state.Document);
 }
 
 void TestVehicles::firstShowOnlySetsCurrentFile()
