@@ -29,14 +29,27 @@ std::string HandlingLine(int n, std::mt19937 &rng)
     for (int f = 2; f <= 36; ++f) {
         line += (f % 3 == 0) ? "\t" : " ";
         switch (f) {
-        case 16: line += "R"; break;
-        case 17: line += "P"; break;
-        case 20: line += "0"; break;
-        case 32: line += "4000c001"; break;
-        case 33: line += "20"; break;
+        case 16:
+            line += "R";
+            break;
+        case 17:
+            line += "P";
+            break;
+        case 20:
+            line += "0";
+            break;
+        case 32:
+            line += "4000c001";
+            break;
+        case 33:
+            line += "20";
+            break;
         case 34:
-        case 35: line += std::to_string(rng() % 4); break;
-        default: line += std::to_string(rng() % 1000) + "." + std::to_string(rng() % 10);
+        case 35:
+            line += std::to_string(rng() % 4);
+            break;
+        default:
+            line += std::to_string(rng() % 1000) + "." + std::to_string(rng() % 10);
         }
     }
     return line + "\r\n";

@@ -60,7 +60,10 @@ int main(int argc, char **argv)
     }
     window.show();
     if (argc > 1) {
-        QTimer::singleShot(0, [] { std::printf("%ld\n", PeakKb()); QCoreApplication::quit(); });
+        QTimer::singleShot(0, [] {
+            std::printf("%ld\n", PeakKb());
+            QCoreApplication::quit();
+        });
         return app.exec();
     }
 #elif defined(PROBE_EDITOR)
@@ -71,7 +74,10 @@ int main(int argc, char **argv)
         dialog->findChild<QLineEdit *>("DirectoryEdit")->setText(QString::fromLocal8Bit(argv[1]));
         dialog->findChild<QPushButton *>("OKButton")->click();
         TopLevel("TVehEdForm")->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(1);
-        QTimer::singleShot(0, [] { std::printf("%ld\n", PeakKb()); QCoreApplication::quit(); });
+        QTimer::singleShot(0, [] {
+            std::printf("%ld\n", PeakKb());
+            QCoreApplication::quit();
+        });
         return app.exec();
     }
 #endif

@@ -15,10 +15,7 @@ void Check(bool condition)
         std::abort();
 }
 
-bool StartsWith(const char *text, const char *prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 } // namespace
 

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (in.remaining_bytes() > 0) {
         const int op = in.ConsumeIntegralInRange(0, 5);
         const std::string key = in.ConsumeRandomLengthString(8);
-        const std::string delimiter = in.ConsumeBool() ? "," : (in.ConsumeBool() ? " " : in.ConsumeRandomLengthString(2));
+        const std::string delimiter =
+            in.ConsumeBool() ? "," : (in.ConsumeBool() ? " " : in.ConsumeRandomLengthString(2));
         const int n = in.ConsumeIntegralInRange(-1, 8);
         const std::string newLine = Line(in);
         switch (op) {

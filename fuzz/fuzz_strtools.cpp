@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(delimiters.find(c) == std::string::npos || separator.find(c) != std::string::npos);
     }
     const std::string trimmed = Trim(text);
-    Check(trimmed.empty() || (static_cast<unsigned char>(trimmed.front()) > 32 &&
-                              static_cast<unsigned char>(trimmed.back()) > 32));
+    Check(trimmed.empty() ||
+          (static_cast<unsigned char>(trimmed.front()) > 32 && static_cast<unsigned char>(trimmed.back()) > 32));
     return 0;
 }

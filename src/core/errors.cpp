@@ -27,7 +27,4 @@ TarrowbyError CreateError(const std::string &path, const std::string &reason)
     return TarrowbyError("Невозможно создать файл \"" + path + "\". " + reason);
 }
 
-TarrowbyError WriteError()
-{
-    return TarrowbyError("Ошибка при записи потока");
-}
+TarrowbyError WriteError() { return TarrowbyError("Ошибка при записи потока"); }

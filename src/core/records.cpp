@@ -15,15 +15,9 @@
 
 namespace {
 
-char FoldAZ(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
+char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-std::string Utf8Path(const QString &path)
-{
-    return path.toStdString();
-}
+std::string Utf8Path(const QString &path) { return path.toStdString(); }
 
 // Field 1 of a line split at a delimiter set with run limit 1: everything before the first delimiter.
 std::string_view FirstField(std::string_view line, std::string_view delimiters)
@@ -146,15 +140,9 @@ TStringList &TStringList::operator=(TStringList &&other) noexcept
     return *this;
 }
 
-void TStringList::Touch()
-{
-    m_stamp = ++g_stamps;
-}
+void TStringList::Touch() { m_stamp = ++g_stamps; }
 
-int TStringList::Count() const
-{
-    return int(m_lines.size());
-}
+int TStringList::Count() const { return int(m_lines.size()); }
 
 const std::string &TStringList::operator[](int index) const
 {
@@ -220,8 +208,8 @@ void TStringList::LoadFromFile(const QString &path)
     constexpr qint64 kBlock = 1 << 20;
     std::vector<std::string> lines;
     std::string current;
-    bool open = false;     // a line has begun and not yet ended
-    bool afterCR = false;  // the last byte was a CR, so an LF now ends no further line
+    bool open = false;    // a line has begun and not yet ended
+    bool afterCR = false; // the last byte was a CR, so an LF now ends no further line
     QByteArray block;
     for (;;) {
         block = file.read(kBlock);
@@ -394,9 +382,9 @@ void CollectFields(const TStringList &list, const std::string &delimiter, const 
         if (std::any_of(line.begin(), line.end(), [&](char c) { return isComment[static_cast<unsigned char>(c)]; }))
             continue;
         // The handling list asks for field 1 of the collapsed line: made without collapsing the whole line.
-        const std::string field = collapse && n == 1
-                                      ? BlankKey(line, delimiter)
-                                      : ExtractField(collapse ? CollapseBlanks(line, delimiter) : line, delimiter, n, 1);
+        const std::string field =
+            collapse && n == 1 ? BlankKey(line, delimiter)
+                               : ExtractField(collapse ? CollapseBlanks(line, delimiter) : line, delimiter, n, 1);
         if (!field.empty())
             target.Add(Trim(field));
     }
@@ -404,10 +392,7 @@ void CollectFields(const TStringList &list, const std::string &delimiter, const 
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the line with every blank and tab removed is exactly the word.
 bool PacksTo(std::string_view line, std::string_view word)

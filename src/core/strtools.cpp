@@ -23,10 +23,7 @@ private:
     std::array<bool, 256> m_has{};
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::optional<int32_t> ParseInt(std::string_view text)
 {
@@ -110,10 +107,7 @@ void TTextInfo::Parse()
     FieldCount = int32_t(Fields.size());
 }
 
-TFieldSpan TTextInfo::GetFieldBounds(int32_t index) const
-{
-    return Fields[size_t(index - 1)];
-}
+TFieldSpan TTextInfo::GetFieldBounds(int32_t index) const { return Fields[size_t(index - 1)]; }
 
 std::string TTextInfo::GetFieldText(int32_t index) const
 {
@@ -183,7 +177,4 @@ int32_t StrToInt(std::string_view text)
     throw ConvertError(std::string(text));
 }
 
-int32_t StrToIntDef(std::string_view text, int32_t defaultValue)
-{
-    return ParseInt(text).value_or(defaultValue);
-}
+int32_t StrToIntDef(std::string_view text, int32_t defaultValue) { return ParseInt(text).value_or(defaultValue); }

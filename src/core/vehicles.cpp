@@ -20,10 +20,7 @@ constexpr std::array<std::string_view, 7> kFieldsBeforeFreq = {"Edit1", "Edit2",
                                                                "Edit4", "Edit5", "ClassBox"};
 constexpr std::array<std::string_view, 6> kFieldsAfterFreq = {"Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
 
-std::string SelectedId(const TControls &ui)
-{
-    return ExtractField(ui.Text("VehicleBox"), " ", 1, 1);
-}
+std::string SelectedId(const TControls &ui) { return ExtractField(ui.Text("VehicleBox"), " ", 1, 1); }
 
 // The key of the ID's record: the ID itself, or, for a record written with blanks around its ID (which the list
 // names but the exact look-up misses), that record's own first field, so that it is shown and replaced rather

@@ -10,10 +10,7 @@ namespace {
 class TDropBelowStyle : public QProxyStyle
 {
 public:
-    explicit TDropBelowStyle(QObject *owner)
-    {
-        setParent(owner);
-    }
+    explicit TDropBelowStyle(QObject *owner) { setParent(owner); }
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override

@@ -22,10 +22,7 @@ template <typename F> QString ErrorOf(F &&f)
 }
 
 // Bytes shown one character per byte, so that comparisons print readably.
-inline QString Q(const std::string &s)
-{
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
+inline QString Q(const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 inline QStringList Texts(const TStringList &list)
 {

@@ -10,8 +10,9 @@ namespace {
 // Lines in the shapes the data files hold, and the odd ones around them, so that keys collide often.
 std::string RandomLine(QRandomGenerator &rng)
 {
-    static const char *const pieces[] = {"400", "401", "0400", " 402", "403 ", "-1", "0", "$191", "X", "x", "cars",
-                                         "CARS", "end", "e n d", "#", ";", "%", "a", "", " ", "\t", "611", "612"};
+    static const char *const pieces[] = {"400", "401", "0400", " 402", "403 ", "-1",    "0",  "$191",
+                                         "X",   "x",   "cars", "CARS", "end",  "e n d", "#",  ";",
+                                         "%",   "a",   "",     " ",    "\t",   "611",   "612"};
     static const char *const joins[] = {",", ", ", " ", "\t", ",,", "  "};
     std::string line;
     const int parts = int(rng.bounded(5));
@@ -34,8 +35,8 @@ TStringList RandomDocument(QRandomGenerator &rng)
 
 std::string RandomKey(QRandomGenerator &rng)
 {
-    static const char *const keys[] = {"400", "401", "402", "403", "404", "0400", " 402", "X", "x", "", "-1", "0",
-                                       "$191", "611", "abc", "end"};
+    static const char *const keys[] = {"400", "401", "402", "403", "404",  "0400", " 402", "X",
+                                       "x",   "",    "-1",  "0",   "$191", "611",  "abc",  "end"};
     return keys[rng.bounded(int(std::size(keys)))];
 }
 
@@ -73,8 +74,7 @@ void TestEquivalence::sameResultsAsPlainForms()
         const QByteArray where = "round " + QByteArray::number(round) + " key '" + QByteArray(key.c_str()) + "'";
 
         QVERIFY2(LookupCommaField(doc, key, n) == Straight::LookupCommaField(doc, key, n), where);
-        QVERIFY2(LookupBlankField(doc, key, delimiter, n) == Straight::LookupBlankField(doc, key, delimiter, n),
-                 where);
+        QVERIFY2(LookupBlankField(doc, key, delimiter, n) == Straight::LookupBlankField(doc, key, delimiter, n), where);
 
         TStringList fast = doc;
         TStringList plain = doc;

@@ -366,10 +366,7 @@ void TestHandling::Pick(int index)
     HandlingBoxChange(m_state, m_ui);
 }
 
-QStringList TestHandling::Document() const
-{
-    return Texts(*m_state.Document);
-}
+QStringList TestHandling::Document() const { return Texts(*m_state.Document); }
 
 const QStringList kListed = {"TARROW", "PLUMCAR", "HAULER", "SHORTY", "PLUMCAR", "WIDE"};
 

@@ -24,7 +24,6 @@ TStringList Lines(std::initializer_list<const char *> lines)
     return list;
 }
 
-
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
@@ -39,7 +38,6 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
 
 } // namespace
 
@@ -345,8 +343,8 @@ void TestRecords::storeBlankRecordWithoutMatch()
 
 void TestRecords::collectFields()
 {
-    const TStringList list = Lines({"; header", "CAR1 1 2", "\tINDENT 1", "BOAT 1 ;x", "%BOAT 2", "CAR2\t3", "",
-                                    "CAR1 dup", "END", "AFTER 1"});
+    const TStringList list = Lines(
+        {"; header", "CAR1 1 2", "\tINDENT 1", "BOAT 1 ;x", "%BOAT 2", "CAR2\t3", "", "CAR1 dup", "END", "AFTER 1"});
     TStringList target = Lines({"kept"});
     CollectFields(list, " ", "", "^%$;!", target, true, 1);
     QCOMPARE(Texts(target), (QStringList{"kept", "CAR1", "CAR2", "CAR1", "END", "AFTER"}));
@@ -365,13 +363,13 @@ void TestRecords::collectFields()
 
 void TestRecords::listSectionIds()
 {
-    const TStringList list = Lines({"objs", "400, notcar", "end", "CARS", "400, landy, x", "  401 ,bl an ked,x",
-                                    "# 402, comment", "403,", "0404,padded", "400,second", "611,last", "612,out",
-                                    "END", "405,afterEND", "e n d", "406,after"});
+    const TStringList list =
+        Lines({"objs", "400, notcar", "end", "CARS", "400, landy, x", "  401 ,bl an ked,x", "# 402, comment", "403,",
+               "0404,padded", "400,second", "611,last", "612,out", "END", "405,afterEND", "e n d", "406,after"});
     const TStringList ids = ListSectionIds(list, "cars", 400, 611);
     QCOMPARE(ids.Count(), 212);
-    QCOMPARE(Texts(ids).mid(0, 7), (QStringList{"400 landy", "401 blanked", "402", "403 ", "404", "405 afterEND",
-                                                "406"}));
+    QCOMPARE(Texts(ids).mid(0, 7),
+             (QStringList{"400 landy", "401 blanked", "402", "403 ", "404", "405 afterEND", "406"}));
     QCOMPARE(ids[211], "611 last");
     QCOMPARE(ListSectionIds(list, "cars", 5, 4).Count(), 0);
 }

@@ -43,16 +43,46 @@ void TestStrTools::parse_data()
     QTest::addColumn<QString>("limit0");
     QTest::addColumn<QString>("limit1");
     QTest::addColumn<QString>("limit2");
-    QTest::newRow("a,b") << "a,b" << "a|b" << "a|b" << "a|b";
-    QTest::newRow("a,,b") << "a,,b" << "a|b" << "a|(empty)|b" << "a|b";
-    QTest::newRow("a,,,b") << "a,,,b" << "a|b" << "a|(empty)|(empty)|b" << "a|(empty)|b";
-    QTest::newRow(",a") << ",a" << "a" << "(empty)|a" << "a";
-    QTest::newRow(",,a") << ",,a" << "a" << "(empty)|(empty)|a" << "(empty)|a";
-    QTest::newRow("a,") << "a," << "a" << "a" << "a";
-    QTest::newRow("a,,") << "a,," << "a" << "a|(empty)" << "a";
-    QTest::newRow(",") << "," << "" << "(empty)" << "";
-    QTest::newRow(",,") << ",," << "" << "(empty)|(empty)" << "(empty)";
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("a,b") << "a,b"
+                         << "a|b"
+                         << "a|b"
+                         << "a|b";
+    QTest::newRow("a,,b") << "a,,b"
+                          << "a|b"
+                          << "a|(empty)|b"
+                          << "a|b";
+    QTest::newRow("a,,,b") << "a,,,b"
+                           << "a|b"
+                           << "a|(empty)|(empty)|b"
+                           << "a|(empty)|b";
+    QTest::newRow(",a") << ",a"
+                        << "a"
+                        << "(empty)|a"
+                        << "a";
+    QTest::newRow(",,a") << ",,a"
+                         << "a"
+                         << "(empty)|(empty)|a"
+                         << "(empty)|a";
+    QTest::newRow("a,") << "a,"
+                        << "a"
+                        << "a"
+                        << "a";
+    QTest::newRow("a,,") << "a,,"
+                         << "a"
+                         << "a|(empty)"
+                         << "a";
+    QTest::newRow(",") << ","
+                       << ""
+                       << "(empty)"
+                       << "";
+    QTest::newRow(",,") << ",,"
+                        << ""
+                        << "(empty)|(empty)"
+                        << "(empty)";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TestStrTools::parse()
@@ -85,22 +115,38 @@ void TestStrTools::extractField_data()
     QTest::addColumn<QString>("delimiters");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("field");
-    QTest::newRow("blank after comma stays") << "a, b" << "," << 2 << " b";
-    QTest::newRow("empty middle field") << "a,,b" << "," << 2 << "";
-    QTest::newRow("field after empty one") << "a,,b" << "," << 3 << "b";
-    QTest::newRow("last of a,b") << "a,b" << "," << 0 << "b";
-    QTest::newRow("last of a,") << "a," << "," << 0 << "a";
-    QTest::newRow("last of a,, is empty") << "a,," << "," << 0 << "";
-    QTest::newRow("beyond the end") << "a,b" << "," << 3 << "";
-    QTest::newRow("empty text") << "" << "," << 1 << "";
-    QTest::newRow("empty text, last") << "" << "," << 0 << "";
-    QTest::newRow("leading blank") << " a b" << " " << 1 << "";
-    QTest::newRow("after leading blank") << " a b" << " " << 2 << "a";
-    QTest::newRow("no delimiters: whole") << "a b,c" << "" << 1 << "a b,c";
-    QTest::newRow("no delimiters: last") << "a b,c" << "" << 0 << "a b,c";
-    QTest::newRow("no delimiters: second") << "a b,c" << "" << 2 << "";
-    QTest::newRow("negative n") << "a,b" << "," << -1 << "";
-    QTest::newRow("set of delimiters") << "a;b,c" << ",;" << 3 << "c";
+    QTest::newRow("blank after comma stays") << "a, b"
+                                             << "," << 2 << " b";
+    QTest::newRow("empty middle field") << "a,,b"
+                                        << "," << 2 << "";
+    QTest::newRow("field after empty one") << "a,,b"
+                                           << "," << 3 << "b";
+    QTest::newRow("last of a,b") << "a,b"
+                                 << "," << 0 << "b";
+    QTest::newRow("last of a,") << "a,"
+                                << "," << 0 << "a";
+    QTest::newRow("last of a,, is empty") << "a,,"
+                                          << "," << 0 << "";
+    QTest::newRow("beyond the end") << "a,b"
+                                    << "," << 3 << "";
+    QTest::newRow("empty text") << ""
+                                << "," << 1 << "";
+    QTest::newRow("empty text, last") << ""
+                                      << "," << 0 << "";
+    QTest::newRow("leading blank") << " a b"
+                                   << " " << 1 << "";
+    QTest::newRow("after leading blank") << " a b"
+                                         << " " << 2 << "a";
+    QTest::newRow("no delimiters: whole") << "a b,c"
+                                          << "" << 1 << "a b,c";
+    QTest::newRow("no delimiters: last") << "a b,c"
+                                         << "" << 0 << "a b,c";
+    QTest::newRow("no delimiters: second") << "a b,c"
+                                           << "" << 2 << "";
+    QTest::newRow("negative n") << "a,b"
+                                << "," << -1 << "";
+    QTest::newRow("set of delimiters") << "a;b,c"
+                                       << ",;" << 3 << "c";
 }
 
 void TestStrTools::extractField()
@@ -116,12 +162,24 @@ void TestStrTools::collapseBlanks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("result");
-    QTest::newRow("runs to one blank") << "\ta   b \t" << " " << " a b";
-    QTest::newRow("runs removed") << "\ta   b \t" << "" << "ab";
-    QTest::newRow("only blanks") << " \t \t" << " " << "";
-    QTest::newRow("only blanks, long separator") << " \t" << "--" << "";
-    QTest::newRow("separator appended whole") << "a \tb" << "<>" << "a<>b";
-    QTest::newRow("other control characters stay") << "a\rb\x01" << " " << "a\rb\x01";
+    QTest::newRow("runs to one blank") << "\ta   b \t"
+                                       << " "
+                                       << " a b";
+    QTest::newRow("runs removed") << "\ta   b \t"
+                                  << ""
+                                  << "ab";
+    QTest::newRow("only blanks") << " \t \t"
+                                 << " "
+                                 << "";
+    QTest::newRow("only blanks, long separator") << " \t"
+                                                 << "--"
+                                                 << "";
+    QTest::newRow("separator appended whole") << "a \tb"
+                                              << "<>"
+                                              << "a<>b";
+    QTest::newRow("other control characters stay") << "a\rb\x01"
+                                                   << " "
+                                                   << "a\rb\x01";
 }
 
 void TestStrTools::collapseBlanks()
@@ -140,12 +198,24 @@ void TestStrTools::findCharPos_data()
     QTest::addColumn<QString>("skip");
     QTest::addColumn<QString>("find");
     QTest::addColumn<int>("pos");
-    QTest::newRow("comment line") << "; note" << "; note" << "^%$;!" << 1;
-    QTest::newRow("comment after data") << "CAR 1 ;x" << "CAR 1 ;x" << "^%$;!" << 7;
-    QTest::newRow("plain line") << "CAR 1 2" << "CAR 1 2" << "^%$;!" << 0;
-    QTest::newRow("empty line") << "" << "" << "^%$;!" << 0;
-    QTest::newRow("first outside skip set") << "abc" << "a" << "c" << 2;
-    QTest::newRow("nothing found") << "aa" << "a" << "x" << 0;
+    QTest::newRow("comment line") << "; note"
+                                  << "; note"
+                                  << "^%$;!" << 1;
+    QTest::newRow("comment after data") << "CAR 1 ;x"
+                                        << "CAR 1 ;x"
+                                        << "^%$;!" << 7;
+    QTest::newRow("plain line") << "CAR 1 2"
+                                << "CAR 1 2"
+                                << "^%$;!" << 0;
+    QTest::newRow("empty line") << ""
+                                << ""
+                                << "^%$;!" << 0;
+    QTest::newRow("first outside skip set") << "abc"
+                                            << "a"
+                                            << "c" << 2;
+    QTest::newRow("nothing found") << "aa"
+                                   << "a"
+                                   << "x" << 0;
 }
 
 void TestStrTools::findCharPos()

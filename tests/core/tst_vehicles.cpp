@@ -67,10 +67,7 @@ void TestVehicles::Pick(int index)
     VehicleBoxChange(m_state, m_ui);
 }
 
-QStringList TestVehicles::Document() const
-{
-    return Texts(*m_state.Document);
-}
+QStringList TestVehicles::Document() const { return Texts(*m_state.Document); }
 
 void TestVehicles::firstShowOnlySetsCurrentFile()
 {
@@ -89,8 +86,8 @@ void TestVehicles::showLoadsListsAndShowsFirst()
     QCOMPARE(Q(items[2]), "402");
     QCOMPARE(Q(items[12]), "412 spaced");
     QCOMPARE(m_ui.ItemIndex("VehicleBox"), 0);
-    const QStringList shown = {"Edit1", "Edit2", "TypeBox", "Edit3", "Edit4", "Edit5", "ClassBox",
-                               "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
+    const QStringList shown = {"Edit1", "Edit2", "TypeBox", "Edit3", "Edit4",  "Edit5", "ClassBox",
+                               "Edit6", "Edit7", "Edit8",   "Edit9", "Edit10", "Edit11"};
     QStringList texts;
     for (const QString &name : shown)
         texts << Q(m_ui.Text(name.toStdString()));
