@@ -78,22 +78,6 @@ thread_local LookupMemo g_memo;
 
 std::atomic<uint64_t> g_stamps{0};
 
-int FindBlankRecordMemo(const TStringList &list, std::string_view key, std::string_view delimiter)
-{
-    if (g_memo.Matches(list, true, key, delimiter))
-        return g_memo.index;
-    const std::string wanted = Trim(key);
-    int found = -1;
-    for (int i = 0; i < list.Count(); ++i) {
-        if (Trim(BlankKey(list[i], delimiter)) == wanted) {
-            found = i;
-            break;
-        }
-    }
-    g_memo.Remember(list, true, key, delimiter, found);
-    return found;
-}
-
 // n when text is the plain decimal text of n (no sign, no leading zeros) and 0 <= n <= limit.
 std::optional<int32_t> PlainDecimal(std::string_view text, int32_t limit)
 {
@@ -299,7 +283,18 @@ std::string LookupCommaField(const TStringList &list, const std::string &key, in
 
 int FindBlankRecord(const TStringList &list, std::string_view key, std::string_view delimiter)
 {
-    return FindBlankRecordMemo(list, key, delimiter);
+    if (g_memo.Matches(list, true, key, delimiter))
+        return g_memo.index;
+    const std::string wanted = Trim(key);
+    int found = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (Trim(BlankKey(list[i], delimiter)) == wanted) {
+            found = i;
+            break;
+        }
+    }
+    g_memo.Remember(list, true, key, delimiter, found);
+    return found;
 }
 
 int FindCommaRecord(const TStringList &list, std::string_view key)
