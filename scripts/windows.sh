@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The Windows build, made and tested here: builds Qt for Windows once from Debian's own qt6-base source package
+# (cached outside the repository), cross-builds the editor and every test with MinGW-w64, runs every suite under
+# Wine and packs the portable folder into tarrowby-windows-x64.zip.
+#
+# Usage: scripts/windows.sh [qt|build|test|zip|all]   (default: all; each step does the ones before it that are missing)
+# Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
+#              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+step="${1:-all}"
+
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby"
+qt_prefix="${TARROWBY_QT_WINDOWS:-$cache/qt6-mingw64}"
+qt_work="$cache/qt6-mingw64-work"
+build="$root/build/windows"
+dist="$root/build/windows-dist"
+zip_name="tarrowby-windows-x64.zip"
+triplet=x86_64-w64-mingw32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
+
+# wine64 runs the 64-bit programs; xauth lets xvfb-run start its server; dpkg-dev unpacks the source package.
+scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 xvfb xauth dpkg-dev zip unzip perl
+
+wine_cmd() {
+    if command -v wine >/dev/null; then echo wine; else echo wine64; fi
+}
+
+# The deb-src twin of every apt source that serves this release, written to a private list so that the
+# machine's own apt configuration is left as it is.
+make_source_list() {
+    local codename list
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    list="$1"
+    : >"$list"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        awk -v c="$codename" '$1 == "deb" && $0 ~ (" " c "([ -]|$)") { $1 = "deb-src"; print }' "$f" >>"$list"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        # deb822 stanzas: keep those whose Suites name this release, as deb-src one-liners.
+        awk -v c="$codename" '
+            function flush() {
+                if (uris != "" && types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " c "[ -]")) {
+                    n = split(suites, s, " ")
+                    for (i = 1; i <= n; i++) print "deb-src " opts uris " " s[i] " " comps
+                }
+                types = uris = suites = comps = opts = ""
+            }
+            /^[ \t]*$/ { flush(); next }
+            /^#/ { next }
+            /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
+            /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
+            /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
+            /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
+            /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); opts = "[signed-by=" $0 "] " }
+            END { flush() }' "$f" >>"$list"
+    done
+    [ -s "$list" ] || { echo "No apt source for release $codename to fetch qt6-base's source from" >&2; exit 1; }
+}
+
+build_qt() {
+    if [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+        echo "Qt for Windows: $qt_prefix (cached)"
+        return
+    fi
+    local version started
+    started=$(date +%s)
+    version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+    echo "Building Qt $version for Windows into $qt_prefix (about 40 minutes on two cores)"
+    rm -rf "$qt_work"
+    mkdir -p "$qt_work/lists/partial" "$qt_work/src"
+    make_source_list "$qt_work/sources.list"
+    local apt_opts=(-o "Dir::Etc::SourceList=$qt_work/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+        -o "Dir::State::Lists=$qt_work/lists" -o "APT::Sandbox::User=root")
+    apt-get "${apt_opts[@]}" update -qq
+    (cd "$qt_work/src" && apt-get "${apt_opts[@]}" source -qq "qt6-base=$version")
+    local src
+    src="$(find "$qt_work/src" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)"
+    [ -n "$src" ] || { echo "qt6-base source did not unpack" >&2; exit 1; }
+
+    # Only what the editor and its tests use: Core, Gui, Widgets, Test and the Windows platform and styles.
+    # Debian's source lacks the Wintab header (tablet events), and without OpenGL the platform plugin
+    # needs dynamic GL off.
+    cmake -S "$src" -B "$qt_work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
+        -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF \
+        -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON \
+        -DFEATURE_accessibility=ON -DFEATURE_sql_sqlite=OFF
+    nice cmake --build "$qt_work/build" -j"$(nproc)"
+    cmake --install "$qt_work/build"
+    mkdir -p "$qt_prefix/share/tarrowby"
+    echo "qt6-base $version, Debian source package, built $(date -u +%F)" >"$qt_prefix/share/tarrowby/qt-source.txt"
+    rm -rf "$qt_work"
+    echo "Qt for Windows built in $(($(date +%s) - started)) s"
+}
+
+build_product() {
+    build_qt
+    cmake --preset windows -DTARROWBY_QT_WINDOWS="$qt_prefix"
+    cmake --build --preset windows -j"$(nproc)"
+}
+
+run_tests() {
+    build_product
+    # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite.
+    xvfb-run -a "$(wine_cmd)" wineboot -u >/dev/null 2>&1 || true
+    xvfb-run -a ctest --preset windows
+}
+
+make_zip() {
+    build_product
+    local runtime gcc_dir
+    rm -rf "$dist" "$root/build/$zip_name"
+    mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
+    cp "$build/src/app/tarrowby.exe" "$dist/tarrowby/"
+    for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
+    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
+    cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"
+    gcc_dir="$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
+    for runtime in libgcc_s_seh-1.dll libstdc++-6.dll; do cp "$gcc_dir/$runtime" "$dist/tarrowby/"; done
+    cp "/usr/$triplet/lib/libwinpthread-1.dll" "$dist/tarrowby/"
+    cp scripts/windows/bundle-readme.txt "$dist/tarrowby/README.txt"
+    sed -i 's/$/\r/' "$dist/tarrowby/README.txt"
+    cp "$qt_prefix/share/tarrowby/qt-source.txt" "$dist/tarrowby/licenses/qt-source.txt"
+    cp /usr/share/common-licenses/LGPL-3 "$dist/tarrowby/licenses/Qt-LGPL-3.txt"
+    cp /usr/share/common-licenses/GPL-3 "$dist/tarrowby/licenses/Qt-GPL-3.txt"
+    zcat -f /usr/share/doc/mingw-w64-common/copyright* >"$dist/tarrowby/licenses/MinGW-w64-runtime.txt" 2>/dev/null ||
+        cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dist/tarrowby/licenses/MinGW-w64-runtime.txt"
+    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/tarrowby/licenses/GCC-runtime.txt" 2>/dev/null || true
+    (cd "$dist" && zip -qr9 "$root/build/$zip_name" tarrowby)
+    echo "Portable folder: $dist/tarrowby"
+    echo "Zip: build/$zip_name ($(stat -c %s "$root/build/$zip_name") bytes)"
+}
+
+case "$step" in
+qt) build_qt ;;
+build) build_product ;;
+test) run_tests ;;
+zip) make_zip ;;
+all)
+    run_tests
+    make_zip
+    ;;
+*)
+    echo "usage: $0 [qt|build|test|zip|all]" >&2
+    exit 2
+    ;;
+esac
