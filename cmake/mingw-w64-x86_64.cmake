@@ -1,5 +1,6 @@
-# Cross-builds for 64-bit Windows with Debian's MinGW-w64 (posix threads). The Qt for Windows prefix comes in
-# through CMAKE_PREFIX_PATH; the tests run under Wine.
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 (posix threads); the tests run under Wine. Qt for
+# Windows is looked for where scripts/windows.sh builds it, or in $TARROWBY_QT_WINDOWS; the native Qt's moc, uic
+# and rcc serve as host tools.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -8,11 +9,26 @@ set(CMAKE_C_COMPILER ${TARROWBY_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TARROWBY_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${TARROWBY_MINGW_TRIPLET}-windres)
 
+if(DEFINED ENV{TARROWBY_QT_WINDOWS})
+    set(TARROWBY_QT_WINDOWS "$ENV{TARROWBY_QT_WINDOWS}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(TARROWBY_QT_WINDOWS "$ENV{XDG_CACHE_HOME}/tarrowby/qt6-mingw64")
+else()
+    set(TARROWBY_QT_WINDOWS "$ENV{HOME}/.cache/tarrowby/qt6-mingw64")
+endif()
+if(NOT DEFINED QT_HOST_PATH)
+    set(QT_HOST_PATH /usr)
+endif()
+
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${TARROWBY_MINGW_TRIPLET})
+if(EXISTS "${TARROWBY_QT_WINDOWS}")
+    list(APPEND CMAKE_FIND_ROOT_PATH "${TARROWBY_QT_WINDOWS}")
+    list(APPEND CMAKE_PREFIX_PATH "${TARROWBY_QT_WINDOWS}")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(TARROWBY_WINE NAMES wine wine64)
 if(TARROWBY_WINE)

@@ -22,7 +22,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
 
 # wine64 runs the 64-bit programs; xauth lets xvfb-run start its server; dpkg-dev unpacks the source package.
-scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 xvfb xauth dpkg-dev zip unzip perl
+scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 fonts-wine xvfb xauth dpkg-dev zip unzip perl
 
 wine_cmd() {
     if command -v wine >/dev/null; then echo wine; else echo wine64; fi

@@ -269,8 +269,13 @@ void TStringList::SaveToFile(const QString &path) const
         file.commit();
         throw WriteError();
     }
-    if (!file.commit())
+    // The replace itself fails where another program holds the file open (Windows): the old file stays and the
+    // system says why.
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError)
+            throw CreateError(Utf8Path(path), file.errorString().toStdString());
         throw WriteError();
+    }
 }
 
 std::string LookupCommaField(const TStringList &list, const std::string &key, int n)

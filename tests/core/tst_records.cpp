@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -56,6 +59,7 @@ private slots:
     void saveKeepsPermissions();
     void writeFailingPartWayKeepsOldFile();
     void saveThroughSymbolicLink();
+    void saveOverFileHeldOpen();
     void listOperations();
     void lookupCommaField();
     void storeCommaRecordReplaces();
@@ -179,6 +183,9 @@ void TestRecords::saveRefusals()
 
 void TestRecords::saveKeepsPermissions()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits");
+#endif
     const QString target = m_dir.filePath("perm.ide");
     WriteAll(target, "x\r\n");
     const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
@@ -240,6 +247,29 @@ void TestRecords::saveThroughSymbolicLink()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 #else
     QSKIP("symbolic links need POSIX here");
+#endif
+}
+
+void TestRecords::saveOverFileHeldOpen()
+{
+#ifdef Q_OS_WIN
+    // Another program (the game, an editor) holds the file open and lets others only read it.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("held.ide");
+    const QByteArray old = "old line\r\n";
+    WriteAll(target, old);
+    const std::wstring native = QDir::toNativeSeparators(target).toStdWString();
+    HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const QString message = ErrorOf([&] { Lines({"new"}).SaveToFile(target); });
+    CloseHandle(held);
+    QVERIFY2(message.startsWith("Невозможно создать файл \"" + target + "\". "), qPrintable(message));
+    QVERIFY2(message.size() > QString("Невозможно создать файл \"" + target + "\". ").size(), qPrintable(message));
+    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"held.ide"});
+#else
+    QSKIP("only Windows keeps others from replacing a file that is open");
 #endif
 }
 

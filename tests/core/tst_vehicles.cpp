@@ -5,6 +5,7 @@
 #include "testutil.h"
 #include "vehicles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,12 @@ private slots:
     void loadFailureKeepsEverything();
     void reloadDropsWriteBacks();
     void saveRefusedWhenFileNotLoaded();
+    void dataFilePaths_data();
+    void dataFilePaths();
+    void fileNamePart_data();
+    void fileNamePart();
+    void gameFolderAsTyped_data();
+    void gameFolderAsTyped();
 
 private:
     void Show();
@@ -266,6 +273,85 @@ void TestVehicles::saveRefusedWhenFileNotLoaded()
     QFile original(m_file);
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), original.readAll());
+}
+
+void TestVehicles::dataFilePaths_data()
+{
+    QTest::addColumn<QString>("gameDir");
+    QTest::addColumn<QString>("vehicles");
+    QTest::addColumn<QString>("handling");
+#ifdef Q_OS_WIN
+    QTest::newRow("drive and folders") << R"(C:\Games\SA)" << R"(C:\Games\SA\data\vehicles.ide)"
+                                       << R"(C:\Games\SA\data\handling.cfg)";
+    QTest::newRow("trailing backslash kept") << R"(C:\Games\SA\)" << R"(C:\Games\SA\\data\vehicles.ide)"
+                                             << R"(C:\Games\SA\\data\handling.cfg)";
+    QTest::newRow("empty: root of the current drive") << "" << R"(\data\vehicles.ide)" << R"(\data\handling.cfg)";
+#else
+    QTest::newRow("folders") << "/games/sa" << "/games/sa/data/vehicles.ide" << "/games/sa/data/handling.cfg";
+    QTest::newRow("trailing separator kept") << "/games/sa/" << "/games/sa//data/vehicles.ide"
+                                             << "/games/sa//data/handling.cfg";
+    QTest::newRow("empty: the root") << "" << "/data/vehicles.ide" << "/data/handling.cfg";
+#endif
+}
+
+void TestVehicles::dataFilePaths()
+{
+    QFETCH(QString, gameDir);
+    QFETCH(QString, vehicles);
+    QFETCH(QString, handling);
+    QCOMPARE(DataFilePath(gameDir, TDataFile::Vehicles), vehicles);
+    QCOMPARE(DataFilePath(gameDir, TDataFile::Handling), handling);
+}
+
+void TestVehicles::fileNamePart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+#ifdef Q_OS_WIN
+    QTest::newRow("full path") << R"(C:\Games\SA\data\handling.cfg)" << "handling.cfg";
+    QTest::newRow("drive-relative") << "C:vehicles.ide" << "vehicles.ide";
+    QTest::newRow("colon after the last backslash") << R"(C:\data\x:handling.cfg)" << "handling.cfg";
+#else
+    QTest::newRow("full path") << "/games/sa/data/handling.cfg" << "handling.cfg";
+    QTest::newRow("a colon is part of a name") << "/games/C:vehicles.ide" << "C:vehicles.ide";
+#endif
+    QTest::newRow("no folder") << "vehicles.ide" << "vehicles.ide";
+    QTest::newRow("ends in a separator") << QDir::toNativeSeparators("/games/") << "";
+}
+
+void TestVehicles::fileNamePart()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(FileNamePart(path), name);
+}
+
+void TestVehicles::gameFolderAsTyped_data()
+{
+    // The folder as the system's own dialogs and users write it; with a trailing separator the path holds two.
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("plain") << "";
+    QTest::newRow("trailing separator") << QDir::separator();
+}
+
+void TestVehicles::gameFolderAsTyped()
+{
+    QFETCH(QString, suffix);
+    m_state.GameDir = QDir::toNativeSeparators(m_dir->path()) + suffix;
+    Show();
+    QCOMPARE(m_state.CurrentFile, DataFilePath(m_state.GameDir, TDataFile::Vehicles));
+    QVERIFY(m_state.CurrentFile.contains(QDir::toNativeSeparators(m_dir->path()) + suffix + QDir::separator() + "data"));
+    QCOMPARE(Q(m_ui.items["VehicleBox"][0]), "400 tarrow");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+
+    // Saved back in place with CR LF after every line, the file is what it was.
+    QFile original(m_file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    SaveDocument(m_state, m_state.CurrentFile);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestVehicles)

@@ -35,6 +35,10 @@ const QByteArray kTail = "\r\n"
                          "403, cobble, cobble, mtruck, COBBLE, COBBLE, truck, worker, 25, 0, 0, -1, 1.1, 1.1, -1\r\n"
                          "end\r\n";
 
+// The program keeps the system's own file and folder dialogs; the tests answer Qt's, which they can reach.
+void UseQtDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+Q_COREAPP_STARTUP_FUNCTION(UseQtDialogs)
+
 template <typename T> T *TopLevel(const char *name)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
