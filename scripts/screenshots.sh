@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the game-directory dialog and every page of the editor window to PNG files, headless, over a scratch
-# game folder of made-up data.
+# copy of the demo game folder.
 # Usage: scripts/screenshots.sh OUTPUT_FOLDER [SCALE]   (SCALE enlarges the pictures pixel for pixel, e.g. 2)
+# The user guide's pictures are made by: scripts/screenshots.sh docs/images
 set -euo pipefail
 if [ $# -lt 1 ]; then
     echo "usage: $0 OUTPUT_FOLDER [SCALE]" >&2
@@ -15,4 +16,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh fonts-dejavu-extra
 cmake -S . -B build/screenshots -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/screenshots -j"$(nproc)" --target tarrowby_screenshots
-QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= build/screenshots/tests/ui/tarrowby_screenshots "$out" "${2:-1}"
+# The scratch copy's path shows in the pictures: a fixed TMPDIR keeps it the same on every machine.
+TMPDIR=/tmp QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= build/screenshots/tests/ui/tarrowby_screenshots "$out" "${2:-1}"

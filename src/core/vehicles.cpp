@@ -6,7 +6,9 @@
 #include "records.h"
 #include "strtools.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr int kFirstId = 400;
 constexpr int kLastId = 611;
 constexpr int kFreqField = 9;
+constexpr int kLastField = 15;
 
 // The controls of fields 2 to 8 and 10 to 15 of a record; field 9 is FreqBar.
 constexpr std::array<std::string_view, 7> kFieldsBeforeFreq = {"Edit1", "Edit2", "TypeBox", "Edit3",
@@ -37,6 +40,57 @@ std::string RecordKey(const TStringList &doc, const std::string &id)
     }
     return id;
 }
+
+// The game reads a record as words: every comma and every byte up to the blank breaks it, and empty pieces are
+// dropped.
+// Stock files have records with a tab where a comma belongs, which only that reading puts in their places.
+const std::string kWordBreaks = [] {
+    std::string breaks = ",";
+    for (int c = 0; c <= ' '; ++c)
+        breaks += char(c);
+    return breaks;
+}();
+
+// Whether one of fields 2 to 15 holds a break inside it, where the comma reading would shift the record's later
+// fields against the game's.
+bool NeedsWordReading(const std::string &line)
+{
+    const TTextInfo fields(line, ",", 1);
+    for (int n = 2; n <= std::min(kLastField, int(fields.FieldCount)); ++n) {
+        const std::string text = Trim(fields.GetFieldText(n));
+        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+            return true;
+    }
+    return false;
+}
+
+// The fields of one record as the page shows them: by commas and trimmed, or as the game's words when the record
+// needs that.
+class TRecordReader
+{
+public:
+    TRecordReader(const TStringList &doc, const std::string &key)
+        : m_doc(doc)
+        , m_key(key)
+        , m_index(FindCommaRecord(doc, key))
+    {
+        if (m_index >= 0 && NeedsWordReading(doc[m_index]))
+            m_words.emplace(doc[m_index], kWordBreaks, 0);
+    }
+    bool Found() const { return m_index >= 0; }
+    std::string Field(int n) const
+    {
+        if (!m_words)
+            return LookupCommaField(m_doc, m_key, n);
+        return n <= m_words->FieldCount ? m_words->GetFieldText(n) : std::string();
+    }
+
+private:
+    const TStringList &m_doc;
+    const std::string m_key;
+    const int m_index;
+    std::optional<TTextInfo> m_words;
+};
 
 void FillList(TEditorState &state, TControls &ui)
 {
@@ -76,19 +130,19 @@ void VehicleBoxChange(TEditorState &state, TControls &ui)
         return;
     const TStringList &doc = *state.Document;
     const std::string key = RecordKey(doc, SelectedId(ui));
-    const bool hasRecord = FindCommaRecord(doc, key) >= 0;
+    const TRecordReader record(doc, key);
 
     int field = 2;
     for (std::string_view name : kFieldsBeforeFreq)
-        ui.SetText(name, LookupCommaField(doc, key, field++));
-    const std::string freq = LookupCommaField(doc, key, kFreqField);
+        ui.SetText(name, record.Field(field++));
+    const std::string freq = record.Field(kFreqField);
     ui.SetText("Label8", "Frequency: " + freq);
     // A missing record keeps the old behaviour: opening the list then creates it from what the page shows.
-    state.VehicleMixed = hasRecord;
+    state.VehicleMixed = record.Found();
     ui.SetPosition("FreqBar", StrToInt(freq));
     field = kFreqField + 1;
     for (std::string_view name : kFieldsAfterFreq)
-        ui.SetText(name, LookupCommaField(doc, key, field++));
+        ui.SetText(name, record.Field(field++));
     state.VehicleMixed = false;
 }
 

@@ -26,6 +26,8 @@ private slots:
     void mixedShowingIsNotWrittenBack();
     void commaIsRefused();
     void recordWithBlanksAroundIdIsReplaced();
+    void recordReadAsTheGameReadsIt_data();
+    void recordReadAsTheGameReadsIt();
     void nothingWrittenWithoutVehicleFile();
     void loadFailureKeepsEverything();
     void reloadDropsWriteBacks();
@@ -42,6 +44,8 @@ private:
     // The user picks a list entry: the change handler runs.
     void Pick(int index);
     QStringList Document() const;
+    // The texts of the controls of fields 2 to 8 and 10 to 15, then Label8.
+    QStringList Shown();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     TEditorState m_state;
@@ -75,6 +79,15 @@ void TestVehicles::Pick(int index)
 }
 
 QStringList TestVehicles::Document() const { return Texts(*m_state.Document); }
+
+QStringList TestVehicles::Shown()
+{
+    QStringList texts;
+    for (const char *name : {"Edit1", "Edit2", "TypeBox", "Edit3", "Edit4", "Edit5", "ClassBox", "Edit6", "Edit7",
+                             "Edit8", "Edit9", "Edit10", "Edit11", "Label8"})
+        texts << Q(m_ui.Text(name));
+    return texts;
+}
 
 void TestVehicles::firstShowOnlySetsCurrentFile()
 {
@@ -207,6 +220,71 @@ void TestVehicles::recordWithBlanksAroundIdIsReplaced()
     QCOMPARE(Document().size(), count);
     QVERIFY(Document().contains("412,spaced,spaced,car,SPACED,SPACED,null,normal,7,0,0,-1,0.6,0.6,0"));
     QVERIFY(!Document().contains("  412 ,spaced,spaced,car,SPACED,SPACED,null,normal,7,0,0,-1,0.6,0.6,0"));
+}
+
+void TestVehicles::recordReadAsTheGameReadsIt_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("shown");
+    // The record's line after opening the list; empty when the write-back is refused.
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("tab in place of a comma")
+        << 15 << "" << QStringList{"bolter", "bolter", "car", "BOLTER", "BOLTER", "null", "executive",
+                                   "0",      "0",      "-1",  "0.7",    "0.7",    "0",    "Frequency: 10"}
+        << "415,bolter,bolter,car,BOLTER,BOLTER,null,executive,10,0,0,-1,0.7,0.7,0"
+        << "415 bolter";
+    QTest::newRow("missing pieces leave their boxes empty")
+        << 16 << "" << QStringList{"rowan", "rowan", "boat", "ROWAN", "ROWAN", "null", "ignore",
+                                   "0",     "0",     "",     "",      "",      "",     "Frequency: 4"}
+        << "416,rowan,rowan,boat,ROWAN,ROWAN,null,ignore,4,0,0,,,,"
+        << "416 rowan";
+    // A word too many puts the class where the frequency belongs: the showing stops there and is not written.
+    QTest::newRow("piece 9 no integer")
+        << 17 << "'normal' неверное целочисленное значение"
+        << QStringList{"kite", "kite", "kite", "car",   "KITE",  "KITE", "null",
+                       "0",    "0",    "-1",   "0.768", "0.768", "0",    "Frequency: normal"}
+        << ""
+        << "417 kitekite";
+    // Empty and blank-only fields keep their places, and a field past the fifteenth is not looked at.
+    QTest::newRow("empty fields read at commas")
+        << 18 << "" << QStringList{"vale", "", "car", "VALE", "VALE", "null", "normal",
+                                   "0",    "", "-1",  "0.7",  "0.7",  "0",    "Frequency: 12"}
+        << "418,vale,,car,VALE,VALE,null,normal,12,0,,-1,0.7,0.7,0"
+        << "418 vale";
+}
+
+void TestVehicles::recordReadAsTheGameReadsIt()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, written);
+    Show();
+    m_ui.Select("VehicleBox", index);
+    QTEST(ErrorOf([&] { VehicleBoxChange(m_state, m_ui); }), "error");
+    QCOMPARE(Shown(), shown);
+
+    const QStringList before = Document();
+    const QString refusal = ErrorOf([&] { VehicleBoxDropDown(m_state, m_ui); });
+    const QStringList after = Document();
+    if (written.isEmpty()) {
+        QVERIFY(!refusal.isEmpty());
+        QCOMPARE(after, before);
+    } else {
+        QCOMPARE(refusal, QString());
+        // Only the record's own line changes; the others stay byte for byte.
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (!before[i].startsWith(QString::number(400 + index) + ","))
+                QCOMPARE(after[i], before[i]);
+            else
+                QCOMPARE(after[i], written);
+        }
+        // Read back from the written line, the record shows the same.
+        QCOMPARE(Shown(), shown);
+    }
+    QTEST(Q(m_ui.Text("VehicleBox")), "entry");
 }
 
 void TestVehicles::nothingWrittenWithoutVehicleFile()

@@ -1,5 +1,6 @@
 // Renders the game-directory dialog and every page of the editor window to PNG files in the folder given as the
-// first argument, over a scratch game folder of made-up data. A second argument enlarges them by that factor.
+// first argument, over a scratch copy of the demo game folder. A second argument enlarges them by that factor.
+// The copy always lies at the same path, which the pictures show, so that the same sources give the same pictures.
 
 #include "startup.h"
 #include "tsadirform.h"
@@ -7,8 +8,8 @@
 #include "uitest.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QTabWidget>
 #include <QTest>
@@ -16,11 +17,19 @@
 
 namespace {
 
-const QByteArray kHandling = "; made-up handling entries for the screenshots\r\n"
-                             "ARROW 1500.0 4000.0 2.0 0.0 0.0 -0.2 75 0.85 0.8 0.5 5 200.0 28.0 20.0 R P 8.0 0.5 0 "
-                             "35.0 1.0 0.1 0.0 0.3 -0.15 0.5 0.0 0.2 0.5 25000 40002004 10400000 1 1 0\r\n"
-                             "BREAM 1700.0 4500.0 2.2 0.0 0.1 -0.1 70 0.8 0.8 0.5 4 170.0 22.0 10.0 4 D 6.0 0.5 1 "
-                             "30.0 1.2 0.1 0.0 0.3 -0.2 0.5 0.3 0.2 0.6 30000 20 1 0 3 1\r\n";
+// The demo folder copied to a fixed scratch path; empty when the copy failed.
+QString CopyDemo()
+{
+    const QString game = QDir::tempPath() + "/tarrowby-screenshots";
+    QDir(game).removeRecursively();
+    if (!QDir().mkpath(game + "/data"))
+        return {};
+    for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
+        if (!QFile::copy(QStringLiteral(TARROWBY_DEMO_DIR) + name, game + name))
+            return {};
+    }
+    return QDir::toNativeSeparators(game);
+}
 
 int g_scale = 1;
 
@@ -45,20 +54,23 @@ int main(int argc, char *argv[])
     if (argc > 2)
         g_scale = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
 
-    TGameFolder game;
-    game.Write(game.Path() + "/data/handling.cfg", kHandling);
+    const QString game = CopyDemo();
+    if (game.isEmpty()) {
+        QTextStream(stderr) << "cannot copy the demo folder\n";
+        return 1;
+    }
+    TErrorBoxes boxes;
 
     bool ok = true;
-    // The dialog as it first shows, with a folder typed in.
+    // The dialog as it first shows, with the folder typed in.
     StartUp();
-    TypeText(Child<QWidget>(DirForm(), "DirectoryEdit"), game.Path());
+    TypeText(Child<QWidget>(DirForm(), "DirectoryEdit"), game);
     ok = Save(DirForm(), out + "/dialog.png") && ok;
     QTest::mouseClick(Child<QWidget>(DirForm(), "OKButton"), Qt::LeftButton);
 
+    // Vehicle 400 on the General page, and its handling entry, the first of the demo table, on the others.
     TVehEdForm *editor = VehEdForm();
     QTextStream(stdout) << "font standing in: " << QFontInfo(editor->font()).family() << '\n';
-    auto *vehicles = Child<QComboBox>(editor, "VehicleBox");
-    QTest::keyClick(vehicles, Qt::Key_Down);
     auto *pages = Child<QTabWidget>(editor, "PageControl1");
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
@@ -66,5 +78,8 @@ int main(int argc, char *argv[])
         ok = Save(editor, out + QStringLiteral("/editor-%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName())) &&
              ok;
     }
-    return ok ? 0 : 1;
+    for (const QString &text : boxes.Texts)
+        QTextStream(stderr) << "error box: " << text << '\n';
+    QDir(game).removeRecursively();
+    return ok && boxes.Texts.isEmpty() ? 0 : 1;
 }

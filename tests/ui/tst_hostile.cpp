@@ -266,8 +266,9 @@ TExpected EveryByte(const QString &scratch)
     const QByteArray noBreaks = Bytes(0, 255, "\r\n");
 
     // Each shown field starts and ends with a printable byte, as the page shows fields trimmed; "#" would keep the
-    // record out of the list.
-    const QByteArray vehicleBytes = Bytes(0, 255, "\r\n,#");
+    // record out of the list. Bytes up to 32 inside a field break it where the game does, so the shown record holds
+    // the bytes above; the other record, the comments and the raw line hold the rest.
+    const QByteArray vehicleBytes = Bytes(33, 255, ",#");
     const int vehicleFields = 13;
     const qsizetype vehicleChunk = vehicleBytes.size() / vehicleFields + 1;
     QList<QByteArray> fields;

@@ -66,6 +66,7 @@ private slots:
     void saveAs();
     void returningToTheGeneralPageDropsWriteBacks();
     void restoringFromMinimisedReloadsNothing();
+    void recordWithTabForCommaShownAsTheGameReadsIt();
     void refusedWriteBackStillOpensTheList_data();
     void refusedWriteBackStillOpensTheList();
     void programEndsWithoutSaving_data();
@@ -277,6 +278,44 @@ void TestTVehEdForm::restoringFromMinimisedReloadsNothing()
     ClickTab(m_window, 6);
     Click("SaveButton");
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFileWith401(Written401("brill", 100)));
+}
+
+void TestTVehEdForm::recordWithTabForCommaShownAsTheGameReadsIt()
+{
+    // Vehicle 401 with a tab where the comma after its model name belongs, as some stock records have it, between
+    // ordinary records, one of them with an empty field.
+    const QByteArray head = "cars\r\n400, arrow, arrow, car, ARROW, ARROW, null, normal, 10, 0, 0, -1, 0.7, 0.7, 0\r\n";
+    const QByteArray tabbed =
+        "401,\tbream\t\tbream, \tcar, \tBREAM, \tBREAM, \tnull, \trichfamily, \t15, \t0, \t0, \t-1, \t0.7, \t0.7, \t0";
+    const QByteArray tail =
+        "\r\n403, cobble, , mtruck, COBBLE, COBBLE, truck, worker, 25, 0, 0, -1, 1.1, 1.1, -1\r\nend\r\n";
+    m_game->Write(m_game->VehiclesPath(), head + tabbed + tail);
+    Open();
+
+    auto *list = W<QComboBox>("VehicleBox");
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(list->currentText(), "401 breambream");
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "bream");
+    QCOMPARE(W<QLineEdit>("Edit2")->text(), "bream");
+    QCOMPARE(W<QComboBox>("TypeBox")->currentText(), "car");
+    QCOMPARE(W<QLineEdit>("Edit3")->text(), "BREAM");
+    QCOMPARE(W<QComboBox>("ClassBox")->currentText(), "richfamily");
+    QCOMPARE(W<QScrollBar>("FreqBar")->value(), 15);
+    QCOMPARE(W<QLabel>("Label8")->text(), "Frequency: 15");
+    QCOMPARE(W<QLineEdit>("Edit6")->text(), "0");
+    QCOMPARE(W<QLineEdit>("Edit8")->text(), "-1");
+    QCOMPARE(W<QLineEdit>("Edit11")->text(), "0");
+
+    // Moving the bar edits the frequency, not the flags.
+    QTest::keyClick(W<QScrollBar>("FreqBar"), Qt::Key_Right);
+    OpenListAndClose("VehicleBox");
+    QCOMPARE(list->currentText(), "401 bream");
+    QCOMPARE(W<QLineEdit>("Edit6")->text(), "0");
+    Click("SaveButton");
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()),
+             head + "401,bream,bream,car,BREAM,BREAM,null,richfamily,16,0,0,-1,0.7,0.7,0" + tail);
 }
 
 void TestTVehEdForm::refusedWriteBackStillOpensTheList_data()
