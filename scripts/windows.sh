@@ -3,7 +3,11 @@
 # (cached outside the repository), cross-builds the editor and every test with MinGW-w64, runs every suite under
 # Wine and packs the portable folder into tarrowby-windows-x64.zip.
 #
-# Usage: scripts/windows.sh [qt|build|test|zip|all]   (default: all; each step does the ones before it that are missing)
+# Usage: scripts/windows.sh [qt|build|test|zip|e2e|screenshots OUT|all]
+#   all (the default): test, zip, e2e. Each step builds what it needs first.
+#   e2e: drives the unzipped tarrowby.exe under Wine and the Linux build with the same keys on copies of the demo
+#        game folder, and compares the files they save byte for byte.
+#   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
 # Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
 #              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
 set -euo pipefail
@@ -12,7 +16,8 @@ root="$(pwd)"
 step="${1:-all}"
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby"
-qt_prefix="${TARROWBY_QT_WINDOWS:-$cache/qt6-mingw64}"
+export TARROWBY_QT_WINDOWS="${TARROWBY_QT_WINDOWS:-$cache/qt6-mingw64}"
+qt_prefix="$TARROWBY_QT_WINDOWS"
 qt_work="$cache/qt6-mingw64-work"
 build="$root/build/windows"
 dist="$root/build/windows-dist"
@@ -22,7 +27,9 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
 
 # wine64 runs the 64-bit programs; xauth lets xvfb-run start its server; dpkg-dev unpacks the source package.
-scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 fonts-wine xvfb xauth dpkg-dev zip unzip perl
+# xdotool, imagemagick and Qt's X11 platform plugin drive and photograph the windows.
+scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 fonts-wine xvfb xauth dpkg-dev zip unzip \
+    perl xdotool imagemagick qt6-qpa-plugins
 
 wine_cmd() {
     if command -v wine >/dev/null; then echo wine; else echo wine64; fi
@@ -108,15 +115,73 @@ build_qt() {
 
 build_product() {
     build_qt
-    cmake --preset windows -DTARROWBY_QT_WINDOWS="$qt_prefix"
+    cmake --preset windows
     cmake --build --preset windows -j"$(nproc)"
+}
+
+wine_ready() {
+    # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite.
+    mkdir -p "$WINEPREFIX"
+    xvfb-run -a "$(wine_cmd)" wineboot -u >/dev/null 2>&1 || true
 }
 
 run_tests() {
     build_product
-    # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite.
-    xvfb-run -a "$(wine_cmd)" wineboot -u >/dev/null 2>&1 || true
+    wine_ready
     xvfb-run -a ctest --preset windows
+}
+
+screenshots() {
+    local out="$1"
+    build_product
+    wine_ready
+    mkdir -p "$out"
+    out="$(cd "$out" && pwd)"
+    QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1280x1024x24" \
+        cmake/wine-run.sh "$build/tests/ui/tarrowby_screenshots.exe" "Z:$(echo "$out" | tr / '\\')"
+    echo "Screenshots of the Windows build: $out"
+}
+
+end_to_end() {
+    [ -f "$root/build/$zip_name" ] || make_zip
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev -j"$(nproc)" --target tarrowby
+    wine_ready
+    local work linux windows shots
+    work="$(mktemp -d)"
+    linux="$work/linux-game"
+    windows="$work/windows-game"
+    shots="$root/build/windows-e2e"
+    rm -rf "$shots"
+    cp -r demo "$linux"
+    cp -r demo "$windows"
+    (cd "$work" && unzip -q "$root/build/$zip_name")
+    echo "Driving the Linux build"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+        scripts/windows/drive.sh "$linux" "$shots/linux" -- "$root/build/dev/src/app/tarrowby"
+    echo "Driving the unzipped tarrowby.exe under Wine"
+    # Only what the zip holds: no Qt or MinGW folder on the program's search path.
+    env -u WINEPATH xvfb-run -a -s "-screen 0 1280x1024x24" \
+        scripts/windows/drive.sh "Z:$(echo "$windows" | tr / '\\')" "$shots/windows" -- \
+        "$(wine_cmd)" "$work/tarrowby/tarrowby.exe"
+    local failed=0 file
+    for file in data/vehicles.ide data/handling.cfg; do
+        if cmp -s "demo/$file" "$linux/$file"; then
+            echo "FAIL: the Linux build left $file as it was" >&2
+            failed=1
+        fi
+        if cmp "$linux/$file" "$windows/$file"; then
+            echo "same bytes: $file ($(stat -c %s "$windows/$file") bytes)"
+        else
+            failed=1
+        fi
+    done
+    grep -q "e2emodel" "$windows/data/vehicles.ide" || { echo "FAIL: the model name was not saved" >&2; failed=1; }
+    grep -q "4321.5" "$windows/data/handling.cfg" || { echo "FAIL: the mass was not saved" >&2; failed=1; }
+    echo "Screenshots of both runs: $shots"
+    rm -rf "$work"
+    [ "$failed" -eq 0 ] || exit 1
+    echo "end-to-end: the Windows build saved both files byte for byte as the Linux build"
 }
 
 make_zip() {
@@ -125,6 +190,7 @@ make_zip() {
     rm -rf "$dist" "$root/build/$zip_name"
     mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
     cp "$build/src/app/tarrowby.exe" "$dist/tarrowby/"
+    $triplet-strip "$dist/tarrowby/tarrowby.exe"
     for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
     cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"
@@ -149,12 +215,15 @@ qt) build_qt ;;
 build) build_product ;;
 test) run_tests ;;
 zip) make_zip ;;
+e2e) end_to_end ;;
+screenshots) screenshots "${2:?usage: $0 screenshots OUT}" ;;
 all)
     run_tests
     make_zip
+    end_to_end
     ;;
 *)
-    echo "usage: $0 [qt|build|test|zip|all]" >&2
+    echo "usage: $0 [qt|build|test|zip|e2e|screenshots OUT|all]" >&2
     exit 2
     ;;
 esac

@@ -409,7 +409,7 @@ void TestVehicles::gameFolderAsTyped_data()
     // The folder as the system's own dialogs and users write it; with a trailing separator the path holds two.
     QTest::addColumn<QString>("suffix");
     QTest::newRow("plain") << "";
-    QTest::newRow("trailing separator") << QDir::separator();
+    QTest::newRow("trailing separator") << QString(QDir::separator());
 }
 
 void TestVehicles::gameFolderAsTyped()

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs a cross-built Windows program under Wine with the Qt and MinGW-w64 runtime libraries on its search path:
+# the emulator CTest puts before every test of the windows preset.
+triplet=x86_64-w64-mingw32
+qt="${TARROWBY_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64}"
+gcc_dir="$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
+# Wine's drive Z: is the root of the file system.
+win() { printf 'Z:%s' "$1" | tr / '\\'; }
+WINEPATH="$(win "$qt/bin");$(win "$gcc_dir");$(win "/usr/$triplet/lib")"
+export WINEPATH
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/wine}"
+if command -v wine >/dev/null 2>&1; then exec wine "$@"; fi
+exec wine64 "$@"
