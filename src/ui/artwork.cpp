@@ -140,7 +140,4 @@ QImage AppIconImage(int size)
     return image;
 }
 
-QIcon AppIcon()
-{
-    return QIcon(QPixmap::fromImage(AppIconImage(32)));
-}
+QIcon AppIcon() { return QIcon(QPixmap::fromImage(AppIconImage(32))); }
