@@ -110,12 +110,15 @@ QImage AboutBitmap()
     return image;
 }
 
-QIcon AppIcon()
+QImage AppIconImage(int size)
 {
-    QImage image(32, 32, QImage::Format_RGB888);
+    QImage image(size, size, QImage::Format_RGB888);
     image.fill(QColor(0xf3, 0x8b, 0x2c));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 32-unit grid; the other sizes scale the same strokes. The SVG icon in dist/linux repeats these
+    // steps: keep the two in step.
+    p.scale(size / 32.0, size / 32.0);
     // A wheel: tyre, rim and five spokes.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x26, 0x26, 0x26));
@@ -134,5 +137,7 @@ QIcon AppIcon()
     p.setBrush(QColor(0x26, 0x26, 0x26));
     p.drawEllipse(QPointF(16, 16), 2.5, 2.5);
     p.end();
-    return QIcon(QPixmap::fromImage(image));
+    return image;
 }
+
+QIcon AppIcon() { return QIcon(QPixmap::fromImage(AppIconImage(32))); }

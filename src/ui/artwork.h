@@ -9,3 +9,6 @@
 QImage AboutBitmap();
 // The application icon: one 32x32 image, 24-bit colour.
 QIcon AppIcon();
+// The application icon's drawing at size x size pixels; at 32 it is the icon's image itself. The installed icon
+// theme files are made from it.
+QImage AppIconImage(int size);

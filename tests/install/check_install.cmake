@@ -1,0 +1,102 @@
+# Run by CTest (see CMakeLists.txt here) with BUILD_DIR, STAGE, PREFIX, BINDIR, DATADIR, MANDIR, PLUGIN_DIR and
+# ICONCHECK set.
+
+function(fail)
+    string(JOIN "" text ${ARGN})
+    message(FATAL_ERROR "${text}")
+endfunction()
+
+# Runs a command; stops the test with its output unless it ends with 0. Its output goes to OUT.
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
+    if(NOT result EQUAL 0)
+        list(JOIN ARGN " " command)
+        fail("${command}\nended with ${result}:\n${out}")
+    endif()
+    set(OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+function(need tool package)
+    find_program(found ${tool})
+    if(NOT found)
+        fail("${tool} is missing: scripts/deps.sh installs it (Debian package ${package})")
+    endif()
+endfunction()
+need(desktop-file-validate desktop-file-utils)
+need(appstreamcli appstream)
+need(rsvg-convert librsvg2-bin)
+
+file(REMOVE_RECURSE "${STAGE}")
+run(${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR})
+set(root "${STAGE}${PREFIX}")
+
+# One application ID names the menu entry, the metainfo and the icons.
+file(GLOB desktop_files RELATIVE "${root}/${DATADIR}/applications" "${root}/${DATADIR}/applications/*.desktop")
+list(LENGTH desktop_files count)
+if(NOT count EQUAL 1)
+    fail("expected one menu entry, found: ${desktop_files}")
+endif()
+string(REGEX REPLACE "\\.desktop$" "" id "${desktop_files}")
+if(NOT id MATCHES "^[a-z][a-z0-9]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
+    fail("the menu entry's name ${id} is not a reverse-domain application ID")
+endif()
+
+# Exactly the product's files: no tests, benchmarks or build leftovers.
+set(expected
+    "${BINDIR}/tarrowby"
+    "${DATADIR}/applications/${id}.desktop"
+    "${DATADIR}/metainfo/${id}.metainfo.xml"
+    "${DATADIR}/icons/hicolor/scalable/apps/${id}.svg"
+    "${MANDIR}/man1/tarrowby.1.gz"
+    "${DATADIR}/doc/tarrowby/copyright"
+    "${DATADIR}/doc/tarrowby/changelog.gz")
+foreach(size 16 22 24 32 48 64 128 256)
+    list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${id}.png")
+endforeach()
+file(GLOB_RECURSE installed RELATIVE "${root}" "${root}/*")
+list(SORT expected)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    string(REPLACE ";" "\n  " a "${installed}")
+    string(REPLACE ";" "\n  " b "${expected}")
+    fail("installed:\n  ${a}\nexpected:\n  ${b}")
+endif()
+
+set(desktop "${root}/${DATADIR}/applications/${id}.desktop")
+run(desktop-file-validate "${desktop}")
+if(NOT OUT STREQUAL "")
+    fail("desktop-file-validate:\n${OUT}")
+endif()
+file(STRINGS "${desktop}" icon_line REGEX "^Icon=")
+if(NOT icon_line STREQUAL "Icon=${id}")
+    fail("the menu entry's icon is not ${id}: ${icon_line}")
+endif()
+
+set(metainfo "${root}/${DATADIR}/metainfo/${id}.metainfo.xml")
+run(appstreamcli validate --no-net --pedantic "${metainfo}")
+message(STATUS "appstreamcli validate: ${OUT}")
+file(READ "${metainfo}" xml)
+if(NOT xml MATCHES "<id>${id}</id>" OR NOT xml MATCHES "<launchable type=\"desktop-id\">${id}.desktop</launchable>")
+    fail("the metainfo does not name ${id} as its ID and launchable")
+endif()
+
+set(rendered "${STAGE}/svg-at-64.png")
+run(rsvg-convert -w 64 -h 64 -o "${rendered}" "${root}/${DATADIR}/icons/hicolor/scalable/apps/${id}.svg")
+run("${ICONCHECK}" "${root}/${DATADIR}/icons/hicolor" "${id}" "${rendered}")
+message(STATUS "${OUT}")
+
+# The menu entry's command, run from the installed bin folder: the program must show its dialog, alone, and end
+# when the check plugin ends its event loop.
+file(STRINGS "${desktop}" exec_line REGEX "^Exec=")
+if(NOT exec_line STREQUAL "Exec=tarrowby")
+    fail("the menu entry's command is not a plain tarrowby: ${exec_line}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env
+    "PATH=${root}/${BINDIR}:$ENV{PATH}" QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=
+    "QT_PLUGIN_PATH=${PLUGIN_DIR}" QT_QPA_GENERIC_PLUGINS=tarrowbystartcheck
+    tarrowby
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "shown: Директория San Andreas\n")
+    fail("the installed program did not show its dialog alone and end (${result}):\n${out}${err}")
+endif()
+message(STATUS "installed program: ${out}")
