@@ -359,16 +359,25 @@ void TestVehicles::dataFilePaths_data()
     QTest::addColumn<QString>("vehicles");
     QTest::addColumn<QString>("handling");
 #ifdef Q_OS_WIN
-    QTest::newRow("drive and folders") << R"(C:\Games\SA)" << R"(C:\Games\SA\data\vehicles.ide)"
+    QTest::newRow("drive and folders") << R"(C:\Games\SA)"
+                                       << R"(C:\Games\SA\data\vehicles.ide)"
                                        << R"(C:\Games\SA\data\handling.cfg)";
-    QTest::newRow("trailing backslash kept") << R"(C:\Games\SA\)" << R"(C:\Games\SA\\data\vehicles.ide)"
+    QTest::newRow("trailing backslash kept") << R"(C:\Games\SA\)"
+                                             << R"(C:\Games\SA\\data\vehicles.ide)"
                                              << R"(C:\Games\SA\\data\handling.cfg)";
-    QTest::newRow("empty: root of the current drive") << "" << R"(\data\vehicles.ide)" << R"(\data\handling.cfg)";
+    QTest::newRow("empty: root of the current drive") << ""
+                                                      << R"(\data\vehicles.ide)"
+                                                      << R"(\data\handling.cfg)";
 #else
-    QTest::newRow("folders") << "/games/sa" << "/games/sa/data/vehicles.ide" << "/games/sa/data/handling.cfg";
-    QTest::newRow("trailing separator kept") << "/games/sa/" << "/games/sa//data/vehicles.ide"
+    QTest::newRow("folders") << "/games/sa"
+                             << "/games/sa/data/vehicles.ide"
+                             << "/games/sa/data/handling.cfg";
+    QTest::newRow("trailing separator kept") << "/games/sa/"
+                                             << "/games/sa//data/vehicles.ide"
                                              << "/games/sa//data/handling.cfg";
-    QTest::newRow("empty: the root") << "" << "/data/vehicles.ide" << "/data/handling.cfg";
+    QTest::newRow("empty: the root") << ""
+                                     << "/data/vehicles.ide"
+                                     << "/data/handling.cfg";
 #endif
 }
 
@@ -386,14 +395,20 @@ void TestVehicles::fileNamePart_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
 #ifdef Q_OS_WIN
-    QTest::newRow("full path") << R"(C:\Games\SA\data\handling.cfg)" << "handling.cfg";
-    QTest::newRow("drive-relative") << "C:vehicles.ide" << "vehicles.ide";
-    QTest::newRow("colon after the last backslash") << R"(C:\data\x:handling.cfg)" << "handling.cfg";
+    QTest::newRow("full path") << R"(C:\Games\SA\data\handling.cfg)"
+                               << "handling.cfg";
+    QTest::newRow("drive-relative") << "C:vehicles.ide"
+                                    << "vehicles.ide";
+    QTest::newRow("colon after the last backslash") << R"(C:\data\x:handling.cfg)"
+                                                    << "handling.cfg";
 #else
-    QTest::newRow("full path") << "/games/sa/data/handling.cfg" << "handling.cfg";
-    QTest::newRow("a colon is part of a name") << "/games/C:vehicles.ide" << "C:vehicles.ide";
+    QTest::newRow("full path") << "/games/sa/data/handling.cfg"
+                               << "handling.cfg";
+    QTest::newRow("a colon is part of a name") << "/games/C:vehicles.ide"
+                                               << "C:vehicles.ide";
 #endif
-    QTest::newRow("no folder") << "vehicles.ide" << "vehicles.ide";
+    QTest::newRow("no folder") << "vehicles.ide"
+                               << "vehicles.ide";
     QTest::newRow("ends in a separator") << QDir::toNativeSeparators("/games/") << "";
 }
 
@@ -418,7 +433,8 @@ void TestVehicles::gameFolderAsTyped()
     m_state.GameDir = QDir::toNativeSeparators(m_dir->path()) + suffix;
     Show();
     QCOMPARE(m_state.CurrentFile, DataFilePath(m_state.GameDir, TDataFile::Vehicles));
-    QVERIFY(m_state.CurrentFile.contains(QDir::toNativeSeparators(m_dir->path()) + suffix + QDir::separator() + "data"));
+    QVERIFY(
+        m_state.CurrentFile.contains(QDir::toNativeSeparators(m_dir->path()) + suffix + QDir::separator() + "data"));
     QCOMPARE(Q(m_ui.items["VehicleBox"][0]), "400 tarrow");
     QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +19,10 @@
 #include <QTimer>
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -157,21 +162,37 @@ void TestTVehEdForm::roadOfOneEdit()
 
 void TestTVehEdForm::failedSaveKeepsTheFile_data()
 {
-    QTest::addColumn<bool>("removeFolder");
-    QTest::newRow("read-only file") << false;
-    QTest::newRow("folder gone") << true;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only file") << "readonly";
+    QTest::newRow("folder gone") << "folder";
+#ifdef Q_OS_WIN
+    QTest::newRow("held open by another program") << "held";
+#endif
 }
 
 void TestTVehEdForm::failedSaveKeepsTheFile()
 {
-    QFETCH(bool, removeFolder);
+    QFETCH(QString, fault);
     Open();
     const QString path = m_game->VehiclesPath();
-    if (removeFolder)
+    if (fault == "folder")
         QVERIFY(QDir(m_game->Path() + "/data").removeRecursively());
-    else
+    else if (fault == "readonly")
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray before = m_game->Read(path);
+#ifdef Q_OS_WIN
+    // The game or another editor has the file open and lets others only read it.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (fault == "held") {
+        held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+    }
+    const auto release = qScopeGuard([held] {
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+    });
+#endif
 
     TypeOver(W<QLineEdit>("Edit1"), "brill");
     Click("SaveButton");
