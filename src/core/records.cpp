@@ -8,13 +8,71 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+// A set of bytes to search for. Up to eight of them are compared sixteen bytes at a time where the processor has
+// SSE2 (every x86-64 does); otherwise, and for more, byte by byte through a table.
+class TByteSet
+{
+public:
+    explicit TByteSet(std::string_view chars)
+    {
+        for (unsigned char c : chars)
+            m_table[c] = true;
+#ifdef __SSE2__
+        m_count = chars.size() <= std::size(m_vectors) ? int(chars.size()) : -1;
+        for (int k = 0; k < m_count; ++k)
+            m_vectors[k] = _mm_set1_epi8(chars[size_t(k)]);
+#endif
+    }
+
+    // The first byte from p on that is in the set; end when none.
+    const char *FindIn(const char *p, const char *end) const
+    {
+#ifdef __SSE2__
+        if (m_count == 0)
+            return end;
+        if (m_count > 0) {
+            for (; end - p >= 16; p += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                __m128i hits = _mm_cmpeq_epi8(bytes, m_vectors[0]);
+                for (int k = 1; k < m_count; ++k)
+                    hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, m_vectors[k]));
+                if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
+                    return p + std::countr_zero(mask);
+            }
+        }
+#endif
+        for (; p < end; ++p) {
+            if (m_table[static_cast<unsigned char>(*p)])
+                return p;
+        }
+        return end;
+    }
+
+    bool AnyIn(std::string_view text) const
+    {
+        return FindIn(text.data(), text.data() + text.size()) != text.data() + text.size();
+    }
+
+private:
+    std::array<bool, 256> m_table{};
+#ifdef __SSE2__
+    __m128i m_vectors[8]{};
+    int m_count = 0;
+#endif
+};
 
 char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -289,23 +347,18 @@ void TStringList::LoadFromFile(const QString &path)
         throw OpenError(Utf8Path(path), file.errorString().toStdString());
     bytes.truncate(have);
 
+    // The file is in memory: nothing can fail now, so the old lines go before the new ones are made.
+    m_lines = {};
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = m_ownBytes = m_unusedBytes = 0;
+    m_file.clear();
+
     std::vector<std::string_view> lines;
+    const TByteSet breaks("\r\n");
     const char *p = bytes.constData();
     const char *const end = p + bytes.size();
-    // The next CR and the next LF at or after p, each searched for again only once passed, so that a file with only
-    // one kind of break is still read in one pass.
-    auto next = [end](const char *from, char c) {
-        const void *found = from < end ? std::memchr(from, c, size_t(end - from)) : nullptr;
-        return found ? static_cast<const char *>(found) : end;
-    };
-    const char *nextCR = next(p, '\r');
-    const char *nextLF = next(p, '\n');
     while (p < end) {
-        if (nextCR < p)
-            nextCR = next(p, '\r');
-        if (nextLF < p)
-            nextLF = next(p, '\n');
-        const char *brk = std::min(nextCR, nextLF);
+        const char *brk = breaks.FindIn(p, end);
         lines.emplace_back(p, size_t(brk - p));
         if (brk == end)
             break;
@@ -317,8 +370,6 @@ void TStringList::LoadFromFile(const QString &path)
 
     m_file = std::move(bytes);
     m_lines = std::move(lines);
-    m_blocks.clear();
-    m_blockUsed = m_blockSize = m_ownBytes = m_unusedBytes = 0;
     Touch();
 }
 
@@ -497,23 +548,13 @@ void StoreBlankRecord(TStringList &list, const std::string &delimiter, const std
 
 namespace {
 
-using CharTable = std::array<bool, 256>;
-
-CharTable TableOf(std::string_view chars)
-{
-    CharTable table{};
-    for (unsigned char c : chars)
-        table[c] = true;
-    return table;
-}
-
 // What CollectFields takes from one line: its field n, trimmed, unless the line holds a comment character or the
 // field is empty.
-std::optional<std::string> CollectedField(std::string_view line, const CharTable &isComment,
-                                          const std::string &delimiter, bool collapse, int n)
+std::optional<std::string> CollectedField(std::string_view line, const TByteSet &comments, const std::string &delimiter,
+                                          bool collapse, int n)
 {
     // FindCharPos(line, line, ...) finds nothing outside the line itself: it asks whether the line holds any.
-    if (std::any_of(line.begin(), line.end(), [&](char c) { return isComment[static_cast<unsigned char>(c)]; }))
+    if (comments.AnyIn(line))
         return std::nullopt;
     // The handling list asks for field 1 of the collapsed line: made without collapsing the whole line.
     const std::string field =
@@ -537,9 +578,9 @@ void CollectFields(const TStringList &list, const std::string &delimiter, const 
         if (end < 0)
             end = 0;
     }
-    const CharTable isComment = TableOf(commentChars);
+    const TByteSet comments(commentChars);
     for (int i = 0; i < end; ++i) {
-        if (const auto field = CollectedField(list[i], isComment, delimiter, collapse, n)) {
+        if (const auto field = CollectedField(list[i], comments, delimiter, collapse, n)) {
             target.Add(*field);
             if (sources)
                 sources->push_back(i);
@@ -551,9 +592,9 @@ std::optional<TListSplice> RecollectLine(const TStringList &list, int index, std
                                          const std::string &delimiter, const std::string &commentChars, bool collapse,
                                          int n, std::vector<int> &sources)
 {
-    const CharTable isComment = TableOf(commentChars);
-    const auto before = CollectedField(oldLine, isComment, delimiter, collapse, n);
-    const auto after = CollectedField(list[index], isComment, delimiter, collapse, n);
+    const TByteSet comments(commentChars);
+    const auto before = CollectedField(oldLine, comments, delimiter, collapse, n);
+    const auto after = CollectedField(list[index], comments, delimiter, collapse, n);
     // The entries come in line order, so the line's entry, or the place for one, is found by its line number.
     const auto at = std::lower_bound(sources.begin(), sources.end(), index);
     const int position = int(at - sources.begin());
@@ -633,13 +674,22 @@ namespace {
 // The entry a section line names (its ID less the first ID), with the name; -1 when it names none.
 int NamedEntry(std::string_view line, int firstId, int lastId, std::string &id, std::string &name)
 {
-    if (line.find('#') != std::string_view::npos)
+    // The ID is read first, in place: most lines of a long section name IDs outside the range. An ID text longer
+    // than a sign and eleven digits is no number's text.
+    char packed[12];
+    size_t length = 0;
+    for (size_t i = 0; i < line.size() && line[i] != ','; ++i) {
+        if (IsBlank(line[i]))
+            continue;
+        if (length == sizeof packed)
+            return -1;
+        packed[length++] = line[i];
+    }
+    // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
+    const std::optional<int64_t> value = CanonicalDecimal(std::string_view(packed, length));
+    if (!value || *value < firstId || *value > lastId || line.find('#') != std::string_view::npos)
         return -1;
     PackedIdAndName(line, id, name);
-    // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
-    const std::optional<int64_t> value = CanonicalDecimal(id);
-    if (!value || *value < firstId || *value > lastId)
-        return -1;
     return int(*value - firstId);
 }
 

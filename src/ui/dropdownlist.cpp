@@ -29,13 +29,21 @@ public:
 
     void SetItems(TStringList items)
     {
-        if (items.Count() != m_items.Count()) {
+        // A few changed rows are changed in place; a list that changed in many is replaced whole, which costs the
+        // view less than a notice per row.
+        constexpr int kFewRows = 64;
+        int changed = 0;
+        if (items.Count() == m_items.Count()) {
+            for (int i = 0; i < items.Count() && changed <= kFewRows; ++i)
+                changed += m_items[i] != items[i];
+        }
+        if (items.Count() != m_items.Count() || changed > kFewRows) {
             beginResetModel();
             m_items = std::move(items);
             endResetModel();
             return;
         }
-        for (int i = 0; i < items.Count(); ++i)
+        for (int i = 0; changed > 0 && i < items.Count(); ++i)
             Replace(i, items[i]);
     }
 
