@@ -54,6 +54,36 @@ std::string ToBytes(std::string_view name, const QString &text)
     return bytes;
 }
 
+// Inline completion for an editable combo box, made when the box is first focused or typed into: the completers
+// are a good part of the cost of building the window.
+class TCompleterOnFirstUse : public QObject
+{
+public:
+    explicit TCompleterOnFirstUse(QComboBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!m_box->completer() &&
+            (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod)) {
+            auto *completer = new QCompleter(m_box->model(), m_box);
+            completer->setCompletionMode(QCompleter::InlineCompletion);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            m_box->setCompleter(completer);
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_box;
+};
+
 QString Name(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
 } // namespace
@@ -90,7 +120,7 @@ void TVehEdForm::Build()
 {
     m_ui = std::make_unique<Ui::TVehEdForm>();
     m_ui->setupUi(this);
-    UseStandInFont(this);
+    UseStandInFontOnly(this);
     setWindowIcon(AppIcon());
 
     const auto widgets = findChildren<QWidget *>();
@@ -103,12 +133,8 @@ void TVehEdForm::Build()
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
     for (QComboBox *box : findChildren<QComboBox *>()) {
-        if (!box->isEditable())
-            continue;
-        auto *completer = new QCompleter(box->model(), box);
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        box->setCompleter(completer);
+        if (box->isEditable())
+            new TCompleterOnFirstUse(box);
     }
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label == m_ui->AboutImage)
@@ -156,8 +182,8 @@ void TVehEdForm::BindEvents()
     connect(m_ui->SaveAsButton, &QPushButton::clicked, this,
             [this] { RunHandler(this, [this] { SaveAsButtonClick(); }); });
     connect(m_ui->ExitButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { ExitButtonClick(); }); });
-    m_ui->TabSheet1->installEventFilter(this);
-    m_ui->TabSheet2->installEventFilter(this);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i)
+        m_ui->PageControl1->widget(i)->installEventFilter(this);
 }
 
 bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
@@ -165,6 +191,12 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
     // Restoring a minimised window sends spontaneous Show events; only a real showing of a page runs its handler,
     // so that restoring the window reloads nothing.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // A page's check box captions are fitted to the stand-in font when the page is first shown.
+        auto *page = static_cast<QWidget *>(watched);
+        if (!page->property("captionsFitted").toBool()) {
+            page->setProperty("captionsFitted", true);
+            FitCaptions(page);
+        }
         if (watched == m_ui->TabSheet1)
             RunHandler(this, [this] { TabSheet1Show(); });
         else if (watched == m_ui->TabSheet2)
