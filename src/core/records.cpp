@@ -170,6 +170,7 @@ TStringList::TStringList(const TStringList &other)
     : m_file(other.m_file)
     , m_lines(other.m_lines)
     , m_stamp(other.m_stamp)
+    , m_changed(other.m_changed)
 {
     for (std::string_view &line : m_lines) {
         if (!InFile(line))
@@ -195,6 +196,7 @@ TStringList::TStringList(TStringList &&other) noexcept
     , m_ownBytes(other.m_ownBytes)
     , m_unusedBytes(other.m_unusedBytes)
     , m_stamp(other.m_stamp)
+    , m_changed(other.m_changed)
 {
     other.Clear();
 }
@@ -210,12 +212,22 @@ TStringList &TStringList::operator=(TStringList &&other) noexcept
         m_ownBytes = other.m_ownBytes;
         m_unusedBytes = other.m_unusedBytes;
         m_stamp = other.m_stamp;
+        m_changed = other.m_changed;
         other.Clear();
     }
     return *this;
 }
 
-void TStringList::Touch() { m_stamp = ++g_stamps; }
+void TStringList::Touch() { m_changed = true; }
+
+uint64_t TStringList::Stamp() const
+{
+    if (m_changed) {
+        m_stamp = ++g_stamps;
+        m_changed = false;
+    }
+    return m_stamp;
+}
 
 bool TStringList::InFile(std::string_view line) const
 {
@@ -408,8 +420,7 @@ void TStringList::SaveToFile(const QString &path) const
     };
     for (std::string_view line : m_lines) {
         const char *after = line.data() + line.size();
-        const bool crlfInFile =
-            !line.empty() && InFile(line) && fileEnd - after >= 2 && after[0] == '\r' && after[1] == '\n';
+        const bool crlfInFile = InFile(line) && fileEnd - after >= 2 && after[0] == '\r' && after[1] == '\n';
         if (crlfInFile) {
             if (runBegin && line.data() == runEnd) {
                 runEnd = after + 2;

@@ -26,8 +26,7 @@ public:
     TStringList &operator=(TStringList &&other) noexcept;
 
     int Count() const;
-    // Out of bounds: the list-index error. The text stays valid until the line is changed or the list is loaded,
-    // cleared or destroyed.
+    // Out of bounds: the list-index error. The text stays valid until the list next changes.
     std::string_view operator[](int index) const;
     // Index of the first line equal to text ignoring A-Z case; -1 when none.
     int IndexOf(std::string_view text) const;
@@ -50,7 +49,7 @@ public:
     std::vector<std::string> Lines() const;
     // Names the list's content: every change gives a new stamp, and equal stamps mean equal lines. Look-ups use it
     // to remember where a key was found.
-    uint64_t Stamp() const { return m_stamp; }
+    uint64_t Stamp() const;
 
 private:
     void Touch();
@@ -69,7 +68,9 @@ private:
     size_t m_blockSize = 0;
     size_t m_ownBytes = 0;
     size_t m_unusedBytes = 0;
-    uint64_t m_stamp = 0;
+    // The stamp is drawn when asked for after a change, so that filling a list line by line draws one.
+    mutable uint64_t m_stamp = 0;
+    mutable bool m_changed = true;
 };
 
 // One change of a list: Removed entries from Index on give way to Inserted.
