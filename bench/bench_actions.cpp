@@ -228,6 +228,18 @@ void ReadFileFloor(benchmark::State &state, QString file)
     }
 }
 
+// The load alone: the file's lines into a list, as showing a page loads them (the list holds the previous load
+// meanwhile, as Document does).
+void LoadDocument(benchmark::State &state, QString file)
+{
+    TStringList lines;
+    lines.LoadFromFile(file);
+    for (auto _ : state) {
+        lines.LoadFromFile(file);
+        benchmark::DoNotOptimize(lines.Count());
+    }
+}
+
 // Floor of a save: writing the bytes the save writes (the file as loaded and saved once) with QSaveFile, flushed
 // and committed, to another file in the same folder.
 void SaveFileFloor(benchmark::State &state, QString file)
@@ -343,6 +355,9 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(("wc_l/" + d.name.toStdString() + "/" + file).c_str(), WcL, path)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("read_floor/" + d.name.toStdString() + "/" + file).c_str(), ReadFileFloor,
+                                         path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("load_document/" + d.name.toStdString() + "/" + file).c_str(), LoadDocument,
                                          path)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("save_floor/" + d.name.toStdString() + "/" + file).c_str(), SaveFileFloor,

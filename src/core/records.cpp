@@ -242,7 +242,8 @@ std::string_view TStringList::Keep(std::string_view text)
     if (text.empty())
         return {};
     if (m_blocks.empty() || m_blockSize - m_blockUsed < text.size()) {
-        m_blockSize = std::max<size_t>(size_t(64) << 10, text.size());
+        // Blocks grow from small to 64 KiB, so that a short list costs little.
+        m_blockSize = std::max(std::clamp<size_t>(m_blockSize * 2, 256, size_t(64) << 10), text.size());
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
         m_blockUsed = 0;
     }
