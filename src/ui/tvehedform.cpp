@@ -70,18 +70,24 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (!m_box->completer() &&
-            (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod)) {
-            auto *completer = new QCompleter(m_box->model(), m_box);
-            completer->setCompletionMode(QCompleter::InlineCompletion);
-            completer->setCaseSensitivity(Qt::CaseInsensitive);
-            m_box->setCompleter(completer);
-        }
+        if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::InputMethod)
+            return false;
+        // While the window is being destroyed the box may already be a mere widget.
+        auto *box = qobject_cast<QComboBox *>(m_box);
+        if (!box)
+            return false;
+        box->removeEventFilter(this);
+        box->lineEdit()->removeEventFilter(this);
+        auto *completer = new QCompleter(box->model(), box);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        box->setCompleter(completer);
+        deleteLater();
         return false;
     }
 
 private:
-    QComboBox *m_box;
+    QWidget *m_box;
 };
 
 QString Name(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
