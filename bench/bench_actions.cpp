@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -57,6 +59,11 @@ struct Editor
         QWidget *dialog = TopLevel("TSADirForm");
         Child<QLineEdit>(dialog, "DirectoryEdit")->setText(gameDir);
         Child<QPushButton>(dialog, "OKButton")->click();
+        Find();
+    }
+    // The editor's controls, once it is shown.
+    void Find()
+    {
         window = TopLevel("TVehEdForm");
         pages = Child<QTabWidget>(window, "PageControl1");
         vehicles = Child<QComboBox>(window, "VehicleBox");
@@ -159,6 +166,36 @@ void OpenHandlingList(benchmark::State &state, QString folder)
         Editor::OpenList(editor.handling);
 }
 
+// The same with the last entry selected: the entry's line is the file's last, so whatever scans up to it or
+// relists after it pays for the whole table.
+void OpenHandlingListLast(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    const int last = editor.handling->count() - 1;
+    editor.handling->setCurrentIndex(last);
+    emit editor.handling->activated(last);
+    for (auto _ : state)
+        Editor::OpenList(editor.handling);
+}
+
+// OK in the game-directory dialog: the editor window, made at start-up, is shown for the first time and loads the
+// vehicle file.
+void FirstShow(benchmark::State &state, QString folder)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartUp();
+        QWidget *dialog = TopLevel("TSADirForm");
+        Child<QLineEdit>(dialog, "DirectoryEdit")->setText(folder);
+        auto *ok = Child<QPushButton>(dialog, "OKButton");
+        QApplication::processEvents();
+        state.ResumeTiming();
+        ok->click();
+        QApplication::processEvents();
+    }
+}
+
 void SaveHandlingFile(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
@@ -176,6 +213,51 @@ void WcL(benchmark::State &state, QString file)
         wc.waitForFinished(-1);
         benchmark::DoNotOptimize(wc.readAllStandardOutput());
     }
+}
+
+// Floor of a load: reading the file's bytes into a buffer that is already there.
+void ReadFileFloor(benchmark::State &state, QString file)
+{
+    QByteArray buffer(QFileInfo(file).size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+            f.read(buffer.data(), buffer.size()) != buffer.size())
+            state.SkipWithError("cannot read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
+// The load alone: the file's lines into a list, as showing a page loads them (the list holds the previous load
+// meanwhile, as Document does).
+void LoadDocument(benchmark::State &state, QString file)
+{
+    TStringList lines;
+    lines.LoadFromFile(file);
+    for (auto _ : state) {
+        lines.LoadFromFile(file);
+        benchmark::DoNotOptimize(lines.Count());
+    }
+}
+
+// Floor of a save: writing the bytes the save writes (the file as loaded and saved once) with QSaveFile, flushed
+// and committed, to another file in the same folder.
+void SaveFileFloor(benchmark::State &state, QString file)
+{
+    TStringList lines;
+    lines.LoadFromFile(file);
+    const QString copy = file + ".floor";
+    lines.SaveToFile(copy);
+    QFile in(copy);
+    if (!in.open(QIODevice::ReadOnly))
+        state.SkipWithError("cannot read");
+    const QByteArray bytes = in.readAll();
+    for (auto _ : state) {
+        QSaveFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            state.SkipWithError("cannot write");
+    }
+    QFile::remove(copy);
 }
 
 // The fixed part of listing: putting as many entries as the handling table has into HandlingBox.
@@ -229,7 +311,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     SetErrorBoxAnswerer([](QMessageBox &box) { qFatal("error box: %s", qPrintable(box.text())); });
 
-    QTemporaryDir scratch;
+    // The files go where TARROWBY_BENCH_DIR says (scripts/bench.sh makes it a tmpfs where there is one), or to the
+    // temporary folder.
+    const QString base = qEnvironmentVariableIsEmpty("TARROWBY_BENCH_DIR") ? QDir::tempPath()
+                                                                           : qEnvironmentVariable("TARROWBY_BENCH_DIR");
+    QTemporaryDir scratch(base + "/tarrowby-bench-XXXXXX");
+    std::printf("files in %s\n", qPrintable(scratch.path()));
     g_datasets.push_back({"demo", scratch.filePath("demo")});
     QDir().mkpath(scratch.filePath("demo/data"));
     for (const char *file : {"vehicles.ide", "handling.cfg"})
@@ -246,11 +333,17 @@ int main(int argc, char **argv)
 
     using Action = void (*)(benchmark::State &, QString);
     const std::pair<const char *, Action> actions[] = {
-        {"show_general_page", ShowGeneralPage},   {"show_another_vehicle", ShowAnotherVehicle},
-        {"open_vehicle_list", OpenVehicleList},   {"save_vehicle_file", SaveVehicleFile},
-        {"show_mass_page", ShowMassPage},         {"show_another_handling", ShowAnotherHandlingEntry},
-        {"open_handling_list", OpenHandlingList}, {"save_handling_file", SaveHandlingFile},
+        {"show_general_page", ShowGeneralPage},
+        {"show_another_vehicle", ShowAnotherVehicle},
+        {"open_vehicle_list", OpenVehicleList},
+        {"save_vehicle_file", SaveVehicleFile},
+        {"show_mass_page", ShowMassPage},
+        {"show_another_handling", ShowAnotherHandlingEntry},
+        {"open_handling_list", OpenHandlingList},
+        {"open_handling_list_last", OpenHandlingListLast},
+        {"save_handling_file", SaveHandlingFile},
         {"fill_handling_list", FillHandlingList},
+        {"first_show", FirstShow},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
@@ -260,6 +353,15 @@ int main(int argc, char **argv)
         for (const char *file : {"vehicles.ide", "handling.cfg"}) {
             const QString path = d.folder + "/data/" + file;
             benchmark::RegisterBenchmark(("wc_l/" + d.name.toStdString() + "/" + file).c_str(), WcL, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("read_floor/" + d.name.toStdString() + "/" + file).c_str(), ReadFileFloor,
+                                         path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("load_document/" + d.name.toStdString() + "/" + file).c_str(), LoadDocument,
+                                         path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("save_floor/" + d.name.toStdString() + "/" + file).c_str(), SaveFileFloor,
+                                         path)
                 ->Unit(benchmark::kMillisecond);
         }
     }

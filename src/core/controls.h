@@ -9,6 +9,7 @@
 #include <string_view>
 
 class TStringList;
+struct TListSplice;
 
 class TControls
 {
@@ -24,10 +25,12 @@ public:
     virtual void SetChecked(std::string_view name, bool checked) = 0;
 
     // Drop-down lists. Setting the index runs no handler; an index outside the list selects nothing and empties
-    // the text. SetItems replaces the items by the list's lines and leaves nothing selected and the text empty.
+    // the text. SetItems replaces the items by the list's lines and leaves nothing selected and the text empty;
+    // SpliceItems does the same with the items the splice makes of the ones the list holds.
     virtual int ItemIndex(std::string_view name) const = 0;
     virtual void SetItemIndex(std::string_view name, int index) = 0;
-    virtual void SetItems(std::string_view name, const TStringList &items) = 0;
+    virtual void SetItems(std::string_view name, TStringList items) = 0;
+    virtual void SpliceItems(std::string_view name, const TListSplice &splice) = 0;
 
     // Scroll bars (range 0..100). Setting clamps to the range, and a changed position runs the bar's change handler.
     virtual int Position(std::string_view name) const = 0;

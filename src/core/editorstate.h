@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class TDataFile { None, Vehicles, Handling };
 
@@ -22,6 +23,12 @@ struct TEditorState
     // Which file Document really holds, and from where: a failed load leaves the previous file's lines behind.
     TDataFile Loaded = TDataFile::None;
     QString LoadedPath;
+    // Where the lists' entries came from, and the stamp of the Document they were made from: after a store into
+    // that Document, a list follows the one line that changed instead of being made again.
+    TSectionIds VehicleIds;
+    uint64_t VehicleIdsStamp = 0;
+    std::vector<int> HandlingSources;
+    uint64_t HandlingSourcesStamp = 0;
     // Set while the controls mix two records after a showing cut short by a conversion error.
     bool VehicleMixed = false;
     bool HandlingMixed = false;

@@ -252,11 +252,15 @@ std::string EncodeField(const TControls &ui, const HandlingField &def, const std
     return {};
 }
 
-void FillList(const TEditorState &state, TControls &ui)
+constexpr const char *kCommentChars = "^%$;!";
+
+void FillList(TEditorState &state, TControls &ui)
 {
     TStringList ids;
-    CollectFields(*state.Document, " ", "", "^%$;!", ids, true, 1);
-    ui.SetItems("HandlingBox", ids);
+    state.HandlingSources.clear();
+    CollectFields(*state.Document, " ", "", kCommentChars, ids, true, 1, &state.HandlingSources);
+    state.HandlingSourcesStamp = state.Document->Stamp();
+    ui.SetItems("HandlingBox", std::move(ids));
 }
 
 } // namespace
@@ -369,7 +373,7 @@ void HandlingBoxChange(TEditorState &state, TControls &ui)
     const int index = FindBlankRecord(doc, ui.Text("HandlingBox"), " ");
     // Stays set when a conversion error cuts the showing short.
     state.HandlingMixed = true;
-    DecodeHandlingLine(index >= 0 ? doc[index] : std::string(), ui);
+    DecodeHandlingLine(index >= 0 ? std::string(doc[index]) : std::string(), ui);
     state.HandlingMixed = false;
 }
 
@@ -386,9 +390,19 @@ void HandlingBoxDropDown(TEditorState &state, TControls &ui)
 
     TStringList &doc = *state.Document;
     const int index = FindBlankRecord(doc, key, " ");
-    const std::string line = EncodeHandlingLine(ui, index >= 0 ? doc[index] : std::string());
+    const std::string oldLine = index >= 0 ? std::string(doc[index]) : std::string();
+    const std::string line = EncodeHandlingLine(ui, oldLine);
+    const uint64_t before = doc.Stamp();
     StoreBlankRecord(doc, " ", key, line);
 
-    FillList(state, ui);
+    // The store replaced the one line: a list made from the Document just before changes by that line's entry at
+    // most, and is left alone when the entry stays as it was.
+    if (state.HandlingSourcesStamp == before) {
+        if (const auto splice = RecollectLine(doc, index, oldLine, " ", kCommentChars, true, 1, state.HandlingSources))
+            ui.SpliceItems("HandlingBox", *splice);
+        state.HandlingSourcesStamp = doc.Stamp();
+    } else {
+        FillList(state, ui);
+    }
     ui.SetItemIndex("HandlingBox", selected);
 }

@@ -2,32 +2,38 @@
 
 // Document, the list of lines of the loaded data file, and the record operations that the pages run on it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // An ordered list of 8-bit text lines, indexed from 0; whole-line look-ups ignore the case of A-Z.
+//
+// A loaded file stays in memory as the one block it was read into, and its lines point into that block; lines set
+// later are kept together in blocks of their own. A line costs no heap block of its own either way.
 class TStringList
 {
 public:
     TStringList() = default;
-    TStringList(const TStringList &) = default;
-    TStringList &operator=(const TStringList &) = default;
+    TStringList(const TStringList &other);
+    TStringList &operator=(const TStringList &other);
     TStringList(TStringList &&other) noexcept;
     TStringList &operator=(TStringList &&other) noexcept;
 
     int Count() const;
-    // Out of bounds: the list-index error.
-    const std::string &operator[](int index) const;
+    // Out of bounds: the list-index error. The text stays valid until the list next changes.
+    std::string_view operator[](int index) const;
     // Index of the first line equal to text ignoring A-Z case; -1 when none.
     int IndexOf(std::string_view text) const;
     // 0 <= index <= Count(); otherwise the list-index error and no change.
-    void Insert(int index, const std::string &text);
+    void Insert(int index, std::string_view text);
     void Delete(int index);
-    void Add(const std::string &text);
+    void Add(std::string_view text);
     void Clear();
 
     // Replaces all lines with the file's. A line ends at CR, LF or CR LF; every other byte, zero included, is kept.
@@ -38,17 +44,41 @@ public:
     void SaveToFile(const QString &path) const;
 
     // Replaces line index; the same bounds and error as Delete.
-    void Replace(int index, const std::string &text);
-    const std::vector<std::string> &Lines() const { return m_lines; }
+    void Replace(int index, std::string_view text);
+    // A copy of every line, for checks.
+    std::vector<std::string> Lines() const;
     // Names the list's content: every change gives a new stamp, and equal stamps mean equal lines. Look-ups use it
     // to remember where a key was found.
-    uint64_t Stamp() const { return m_stamp; }
+    uint64_t Stamp() const;
 
 private:
     void Touch();
+    // A copy of text in the list's own blocks.
+    std::string_view Keep(std::string_view text);
+    bool InFile(std::string_view line) const;
+    // Drops the text of a line that is no longer held, and packs the own blocks once mostly unused.
+    void Forget(std::string_view line);
 
-    std::vector<std::string> m_lines;
-    uint64_t m_stamp = 0;
+    // The bytes of the file loaded last, never changed; shared by copies.
+    QByteArray m_file;
+    std::vector<std::string_view> m_lines;
+    // The texts of lines set since loading.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockUsed = 0;
+    size_t m_blockSize = 0;
+    size_t m_ownBytes = 0;
+    size_t m_unusedBytes = 0;
+    // The stamp is drawn when asked for after a change, so that filling a list line by line draws one.
+    mutable uint64_t m_stamp = 0;
+    mutable bool m_changed = true;
+};
+
+// One change of a list: Removed entries from Index on give way to Inserted.
+struct TListSplice
+{
+    int Index = 0;
+    int Removed = 0;
+    std::vector<std::string> Inserted;
 };
 
 // A-Z case-insensitive whole-text equality, the comparison of whole-line look-ups.
@@ -68,11 +98,37 @@ void StoreBlankRecord(TStringList &list, const std::string &delimiter, const std
                       const std::string &newLine);
 // Appends to target field n of every line before stopLine (all lines when stopLine is empty) that holds none of
 // commentChars, when that field is not empty.
+// When sources is given, it receives for each entry added the index of the line it came from.
 void CollectFields(const TStringList &list, const std::string &delimiter, const std::string &stopLine,
-                   const std::string &commentChars, TStringList &target, bool collapse, int n);
+                   const std::string &commentChars, TStringList &target, bool collapse, int n,
+                   std::vector<int> *sources = nullptr);
+// Line index of list, which held oldLine, has been replaced. Given the sources of what CollectFields (with no stop
+// line and the same arguments) gave for the list before, tells how that result changes, exactly as collecting
+// again would give it, and brings sources up to date; no value when the result stays as it was.
+std::optional<TListSplice> RecollectLine(const TStringList &list, int index, std::string_view oldLine,
+                                         const std::string &delimiter, const std::string &commentChars, bool collapse,
+                                         int n, std::vector<int> &sources);
 // One entry per ID from firstId to lastId: "ID name" for IDs with a record in the section, the bare ID otherwise.
 // The caller owns the result.
 TStringList ListSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
+
+// What ListSectionIds gave, with where it found the section and each name, so that it can follow a change of one
+// line without reading the whole section again.
+struct TSectionIds
+{
+    TStringList Entries;
+    std::string Section;
+    int FirstId = 0;
+    int LastId = -1;
+    int Start = 0;
+    int End = 0;
+    // Per entry, the line its name came from; -1 for a bare ID.
+    std::vector<int> NamedBy;
+};
+TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
+// Line index of list, which held oldLine, has been replaced: brings ids to what ListSectionIds gives for the list
+// now.
+void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine);
 
 // Index of the first blank record whose trimmed field 1 equals the trimmed key: the line LookupBlankField reads
 // and StoreBlankRecord replaces; -1 when none.

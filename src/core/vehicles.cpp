@@ -33,7 +33,7 @@ std::string RecordKey(const TStringList &doc, const std::string &id)
     if (FindCommaRecord(doc, id) >= 0)
         return id;
     for (int i = 0; i < doc.Count(); ++i) {
-        const std::string &line = doc[i];
+        const std::string_view line = doc[i];
         const std::string field1 = ExtractField(line, ",", 1, 1);
         if (field1 != id && CollapseBlanks(field1, "") == id && line.find('#') == std::string::npos)
             return field1;
@@ -94,7 +94,22 @@ private:
 
 void FillList(TEditorState &state, TControls &ui)
 {
-    ui.SetItems("VehicleBox", ListSectionIds(*state.Document, "cars", kFirstId, kLastId));
+    state.VehicleIds = TrackSectionIds(*state.Document, "cars", kFirstId, kLastId);
+    state.VehicleIdsStamp = state.Document->Stamp();
+    ui.SetItems("VehicleBox", state.VehicleIds.Entries);
+}
+
+// The list after a store that replaced line at (at < 0: inserted a line). A list made from the Document just
+// before follows that one line instead of reading the section again.
+void Relist(TEditorState &state, TControls &ui, int at, std::string_view oldLine, uint64_t before)
+{
+    if (at < 0 || state.VehicleIdsStamp != before) {
+        FillList(state, ui);
+        return;
+    }
+    FollowReplacedLine(state.VehicleIds, *state.Document, at, oldLine);
+    state.VehicleIdsStamp = state.Document->Stamp();
+    ui.SetItems("VehicleBox", state.VehicleIds.Entries);
 }
 
 std::string FieldText(const TControls &ui, std::string_view name)
@@ -165,8 +180,13 @@ void VehicleBoxDropDown(TEditorState &state, TControls &ui)
     for (std::string_view name : kFieldsAfterFreq)
         line += "," + FieldText(ui, name);
 
-    StoreCommaRecord(*state.Document, ",", RecordKey(*state.Document, id), line);
-    FillList(state, ui);
+    TStringList &doc = *state.Document;
+    const std::string key = RecordKey(doc, id);
+    const int at = FindCommaRecord(doc, key);
+    const std::string oldLine = at >= 0 ? std::string(doc[at]) : std::string();
+    const uint64_t before = doc.Stamp();
+    StoreCommaRecord(doc, ",", key, line);
+    Relist(state, ui, at, oldLine, before);
     ui.SetItemIndex("VehicleBox", index);
     VehicleBoxChange(state, ui);
 }

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 
-class QStringListModel;
+#include "records.h"
+
+class TItemModel;
 
 // A combo box that announces each opening of its list before the list opens, whether the mouse, F4 or Alt+Down
 // opened it, so that a handler can rebuild the items first. The list then opens sized for the items it holds.
@@ -14,12 +16,14 @@ public:
     explicit TDropDownList(QWidget *parent = nullptr);
 
     void showPopup() override;
-    // Replaces all items by these texts, leaving nothing selected.
-    void SetTexts(const QStringList &texts);
+    // Replace the items (windows-1251 bytes), leaving nothing selected. Items that stay as they were are not
+    // touched.
+    void SetItems(TStringList items);
+    void Splice(const TListSplice &splice);
 
 signals:
     void dropDownRequested();
 
 private:
-    QStringListModel *m_texts;
+    TItemModel *m_items;
 };

@@ -84,11 +84,31 @@ void FitCaption(QCheckBox *box)
     }
 }
 
+const TStandIn *StandIn()
+{
+    static const TStandIn *const standIn = ChooseStandIn();
+    return standIn;
+}
+
 } // namespace
 
 void UseStandInFont(QWidget *window)
 {
-    static const TStandIn *const standIn = ChooseStandIn();
+    UseStandInFontOnly(window);
+    FitCaptions(window);
+}
+
+void FitCaptions(QWidget *area)
+{
+    if (!StandIn())
+        return;
+    for (QCheckBox *box : area->findChildren<QCheckBox *>())
+        FitCaption(box);
+}
+
+void UseStandInFontOnly(QWidget *window)
+{
+    const TStandIn *const standIn = StandIn();
     if (!standIn)
         return;
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
@@ -101,6 +121,4 @@ void UseStandInFont(QWidget *window)
         font.setStretch(standIn->stretch);
         widget->setFont(font);
     }
-    for (QCheckBox *box : window->findChildren<QCheckBox *>())
-        FitCaption(box);
 }

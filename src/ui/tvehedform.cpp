@@ -54,22 +54,80 @@ std::string ToBytes(std::string_view name, const QString &text)
     return bytes;
 }
 
+// Inline completion for an editable combo box, made when the box is first focused or typed into: the completers
+// are a good part of the cost of building the window.
+class TCompleterOnFirstUse : public QObject
+{
+public:
+    explicit TCompleterOnFirstUse(QComboBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::InputMethod)
+            return false;
+        // While the window is being destroyed the box may already be a mere widget.
+        auto *box = qobject_cast<QComboBox *>(m_box);
+        if (!box)
+            return false;
+        box->removeEventFilter(this);
+        box->lineEdit()->removeEventFilter(this);
+        auto *completer = new QCompleter(box->model(), box);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        box->setCompleter(completer);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_box;
+};
+
 QString Name(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
 } // namespace
 
 TVehEdForm::TVehEdForm(QWidget *parent)
     : QWidget(parent)
-    , m_ui(std::make_unique<Ui::TVehEdForm>())
     , m_sd(nullptr)
     , m_statusText(nullptr)
 {
-    m_ui->setupUi(this);
-    UseStandInFont(this);
+    // Only the window itself is made here, as the form gives it; its pages and controls are built when it is
+    // first shown or first asked for a control, so that starting the program pays for the dialog alone.
+    setObjectName("TVehEdForm");
+    setFixedSize(406, 280);
+    setWindowTitle(QString::fromUtf8("Tarrowby :: Русская версия"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(AppIcon());
     move(207, 169);
+}
+
+void TVehEdForm::EnsureBuilt() const
+{
+    if (!m_ui)
+        const_cast<TVehEdForm *>(this)->Build();
+}
+
+void TVehEdForm::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void TVehEdForm::Build()
+{
+    m_ui = std::make_unique<Ui::TVehEdForm>();
+    m_ui->setupUi(this);
+    UseStandInFontOnly(this);
+    setWindowIcon(AppIcon());
 
     const auto widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
@@ -81,12 +139,8 @@ TVehEdForm::TVehEdForm(QWidget *parent)
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
     for (QComboBox *box : findChildren<QComboBox *>()) {
-        if (!box->isEditable())
-            continue;
-        auto *completer = new QCompleter(box->model(), box);
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        box->setCompleter(completer);
+        if (box->isEditable())
+            new TCompleterOnFirstUse(box);
     }
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label == m_ui->AboutImage)
@@ -134,8 +188,8 @@ void TVehEdForm::BindEvents()
     connect(m_ui->SaveAsButton, &QPushButton::clicked, this,
             [this] { RunHandler(this, [this] { SaveAsButtonClick(); }); });
     connect(m_ui->ExitButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { ExitButtonClick(); }); });
-    m_ui->TabSheet1->installEventFilter(this);
-    m_ui->TabSheet2->installEventFilter(this);
+    for (int i = 0; i < m_ui->PageControl1->count(); ++i)
+        m_ui->PageControl1->widget(i)->installEventFilter(this);
 }
 
 bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
@@ -143,6 +197,12 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
     // Restoring a minimised window sends spontaneous Show events; only a real showing of a page runs its handler,
     // so that restoring the window reloads nothing.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // A page's check box captions are fitted to the stand-in font when the page is first shown.
+        auto *page = static_cast<QWidget *>(watched);
+        if (!page->property("captionsFitted").toBool()) {
+            page->setProperty("captionsFitted", true);
+            FitCaptions(page);
+        }
         if (watched == m_ui->TabSheet1)
             RunHandler(this, [this] { TabSheet1Show(); });
         else if (watched == m_ui->TabSheet2)
@@ -153,15 +213,6 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
 
 void TVehEdForm::showEvent(QShowEvent *event)
 {
-    // The save dialog is made when the editor first shows rather than at start-up: building a file dialog is a
-    // good part of the cost of starting, and nothing needs it before then.
-    if (!m_sd) {
-        m_sd = new QFileDialog(this);
-        m_sd->setObjectName("SD");
-        m_sd->setAcceptMode(QFileDialog::AcceptSave);
-        m_sd->setFileMode(QFileDialog::AnyFile);
-        m_sd->setOption(QFileDialog::DontConfirmOverwrite);
-    }
     QWidget::showEvent(event);
     // The current page's Show has run by now: children are shown before their window.
     if (!event->spontaneous())
@@ -208,6 +259,14 @@ void TVehEdForm::SaveAsButtonClick()
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? name.mid(dot) : QString();
     // One filter whose description is its own pattern: "*.ide (*.ide)".
+    // The save dialog is made when first needed: building a file dialog costs more than the rest of the window.
+    if (!m_sd) {
+        m_sd = new QFileDialog(this);
+        m_sd->setObjectName("SD");
+        m_sd->setAcceptMode(QFileDialog::AcceptSave);
+        m_sd->setFileMode(QFileDialog::AnyFile);
+        m_sd->setOption(QFileDialog::DontConfirmOverwrite);
+    }
     m_sd->setNameFilter(QStringLiteral("*%1 (*%1)").arg(extension));
     m_sd->selectFile(name);
     if (m_sd->exec() != QDialog::Accepted || m_sd->selectedFiles().isEmpty())
@@ -230,6 +289,7 @@ void TVehEdForm::WriteBack()
 
 QWidget *TVehEdForm::Control(std::string_view name) const
 {
+    EnsureBuilt();
     QWidget *widget = m_controls.value(Name(name));
     if (!widget)
         throw TarrowbyError("В окне нет элемента " + std::string(name));
@@ -297,20 +357,15 @@ void TVehEdForm::SetItemIndex(std::string_view name, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-void TVehEdForm::SetItems(std::string_view name, const TStringList &items)
+void TVehEdForm::SetItems(std::string_view name, TStringList items)
 {
-    auto *box = ControlOf<TDropDownList>(name);
-    std::vector<std::string> &shown = m_listLines[Name(name)];
-    // Every opening of a list rebuilds it, mostly with the same lines: refilling a long list is what would cost.
-    if (shown != items.Lines() || box->count() != items.Count()) {
-        QStringList texts;
-        texts.reserve(items.Count());
-        for (int i = 0; i < items.Count(); ++i)
-            texts.append(ToText(items[i]));
-        box->SetTexts(texts);
-        shown = items.Lines();
-    }
-    box->setCurrentIndex(-1);
+    // Every opening of a list rebuilds it, mostly with the same lines: the list keeps the items that stay.
+    ControlOf<TDropDownList>(name)->SetItems(std::move(items));
+}
+
+void TVehEdForm::SpliceItems(std::string_view name, const TListSplice &splice)
+{
+    ControlOf<TDropDownList>(name)->Splice(splice);
 }
 
 int TVehEdForm::Position(std::string_view name) const { return ControlOf<QScrollBar>(name)->value(); }

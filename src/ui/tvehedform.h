@@ -48,10 +48,15 @@ public:
     void SetChecked(std::string_view name, bool checked) override;
     int ItemIndex(std::string_view name) const override;
     void SetItemIndex(std::string_view name, int index) override;
-    void SetItems(std::string_view name, const TStringList &items) override;
+    void SetItems(std::string_view name, TStringList items) override;
+    void SpliceItems(std::string_view name, const TListSplice &splice) override;
     int Position(std::string_view name) const override;
     void SetPosition(std::string_view name, int position) override;
     void SetStatusText(const QString &text) override;
+
+    // Builds the pages and controls if they are not built yet.
+    void EnsureBuilt() const;
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Build();
     void BindEvents();
     // Save's and Save as's write-back of the entry on the active page.
     void WriteBack();
@@ -70,6 +76,4 @@ private:
     QFileDialog *m_sd;
     QLabel *m_statusText;
     QHash<QString, QWidget *> m_controls;
-    // The lines each list was last filled with: a list rebuilt with the same lines keeps its items.
-    QHash<QString, std::vector<std::string>> m_listLines;
 };

@@ -50,9 +50,16 @@ public:
         const int count = int(items[std::string(name)].size());
         indexes[std::string(name)] = index >= 0 && index < count ? index : -1;
     }
-    void SetItems(std::string_view name, const TStringList &list) override
+    void SetItems(std::string_view name, TStringList list) override
     {
         items[std::string(name)] = list.Lines();
+        indexes[std::string(name)] = -1;
+    }
+    void SpliceItems(std::string_view name, const TListSplice &splice) override
+    {
+        auto &lines = items[std::string(name)];
+        lines.erase(lines.begin() + splice.Index, lines.begin() + splice.Index + splice.Removed);
+        lines.insert(lines.begin() + splice.Index, splice.Inserted.begin(), splice.Inserted.end());
         indexes[std::string(name)] = -1;
     }
     int Position(std::string_view name) const override

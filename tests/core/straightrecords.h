@@ -84,7 +84,7 @@ inline void CollectFields(const TStringList &list, const std::string &delimiter,
     if (!stopLine.empty())
         last = list.IndexOf(stopLine) - 1; // no stop line: -2, so nothing is scanned
     for (int i = 0; i <= last; ++i) {
-        const std::string &line = list[i];
+        const std::string line(list[i]);
         if (FindCharPos(line, line, commentChars) != 0)
             continue;
         const std::string work = collapse ? CollapseBlanks(line, delimiter) : line;

@@ -60,6 +60,7 @@ class TestEquivalence : public QObject
 
 private slots:
     void sameResultsAsPlainForms();
+    void listsFollowingChangedLinesMatchAFullRelist();
 };
 
 void TestEquivalence::sameResultsAsPlainForms()
@@ -105,6 +106,53 @@ void TestEquivalence::sameResultsAsPlainForms()
         QVERIFY2(ListSectionIds(doc, section, first, last).Lines() ==
                      Straight::ListSectionIds(doc, section, first, last).Lines(),
                  where);
+    }
+}
+
+// After each of a few one-line changes, the lists brought up to date by that line alone equal the lists made anew.
+void TestEquivalence::listsFollowingChangedLinesMatchAFullRelist()
+{
+    QRandomGenerator rng(20261214);
+    const std::string comments = "^%$;!";
+    for (int round = 0; round < 3000; ++round) {
+        TStringList doc = RandomDocument(rng);
+        if (doc.Count() == 0)
+            doc.Add(RandomLine(rng));
+        const std::string delimiter = rng.bounded(3) == 0 ? "," : " ";
+        const bool collapse = rng.bounded(4) != 0;
+        const int n = int(rng.bounded(4));
+        const int first = 398 + int(rng.bounded(4));
+        const int last = first + int(rng.bounded(8)) - 2;
+        const std::string section = rng.bounded(4) ? "cars" : "objs";
+
+        TStringList collected;
+        std::vector<int> sources;
+        CollectFields(doc, delimiter, "", comments, collected, collapse, n, &sources);
+        std::vector<std::string> entries = collected.Lines();
+        TSectionIds ids = TrackSectionIds(doc, section, first, last);
+
+        for (int step = 0; step < 4; ++step) {
+            const int index = int(rng.bounded(doc.Count()));
+            const std::string oldLine(doc[index]);
+            // Now and then the line stays as it was, or only its name changes.
+            const std::string newLine = rng.bounded(5) == 0 ? oldLine : RandomLine(rng);
+            doc.Replace(index, newLine);
+            const QByteArray where = "round " + QByteArray::number(round) + " step " + QByteArray::number(step) +
+                                     " line " + QByteArray::number(index) + " '" + QByteArray(oldLine.c_str()) +
+                                     "' -> '" + QByteArray(newLine.c_str()) + "'";
+
+            if (const auto splice = RecollectLine(doc, index, oldLine, delimiter, comments, collapse, n, sources)) {
+                entries.erase(entries.begin() + splice->Index, entries.begin() + splice->Index + splice->Removed);
+                entries.insert(entries.begin() + splice->Index, splice->Inserted.begin(), splice->Inserted.end());
+            }
+            TStringList relisted;
+            Straight::CollectFields(doc, delimiter, "", comments, relisted, collapse, n);
+            QVERIFY2(entries == relisted.Lines(), where);
+            QCOMPARE(int(sources.size()), relisted.Count());
+
+            FollowReplacedLine(ids, doc, index, oldLine);
+            QVERIFY2(ids.Entries.Lines() == Straight::ListSectionIds(doc, section, first, last).Lines(), where);
+        }
     }
 }
 
