@@ -53,9 +53,9 @@ const std::string kWordBreaks = [] {
 
 // Whether one of fields 2 to 15 holds a break inside it, where the comma reading would shift the record's later
 // fields against the game's.
-bool NeedsWordReading(const std::string &line)
+bool NeedsWordReading(std::string_view line)
 {
-    const TTextInfo fields(line, ",", 1);
+    const TTextInfo fields(std::string(line), ",", 1);
     for (int n = 2; n <= std::min(kLastField, int(fields.FieldCount)); ++n) {
         const std::string text = Trim(fields.GetFieldText(n));
         if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
@@ -75,7 +75,7 @@ public:
         , m_index(FindCommaRecord(doc, key))
     {
         if (m_index >= 0 && NeedsWordReading(doc[m_index]))
-            m_words.emplace(doc[m_index], kWordBreaks, 0);
+            m_words.emplace(std::string(doc[m_index]), kWordBreaks, 0);
     }
     bool Found() const { return m_index >= 0; }
     std::string Field(int n) const
