@@ -10,5 +10,18 @@ WINEPATH="$(win "$qt/bin");$(win "$gcc_dir");$(win "/usr/$triplet/lib")"
 export WINEPATH
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/wine}"
-if command -v wine >/dev/null 2>&1; then exec wine "$@"; fi
-exec wine64 "$@"
+wine=wine64
+command -v wine >/dev/null 2>&1 && wine=wine
+
+# Under Wine a QTest suite writes its log only to a terminal: the log goes through a file so that CTest shows it.
+case "$(basename "$1")" in
+tst_*.exe)
+    log="$(mktemp)"
+    "$wine" "$@" -o "$(win "$log"),txt"
+    status=$?
+    cat "$log"
+    rm -f "$log"
+    exit $status
+    ;;
+esac
+exec "$wine" "$@"

@@ -4,7 +4,7 @@
 # Wine and packs the portable folder into tarrowby-windows-x64.zip.
 #
 # Usage: scripts/windows.sh [qt|build|test|zip|e2e|screenshots OUT|all]
-#   all (the default): test, zip, e2e. Each step builds what it needs first.
+#   all (the default): test, then e2e (which makes the zip). Each step builds what it needs first.
 #   e2e: drives the unzipped tarrowby.exe under Wine and the Linux build with the same keys on copies of the demo
 #        game folder, and compares the files they save byte for byte.
 #   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
@@ -123,6 +123,10 @@ wine_ready() {
     # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite.
     mkdir -p "$WINEPREFIX"
     xvfb-run -a "$(wine_cmd)" wineboot -u >/dev/null 2>&1 || true
+    # Wine's own versions of the Windows core fonts ("MS Sans Serif", Tahoma), where Windows keeps them: without
+    # them the prefix knows only the Linux fonts, and the windows would not look as they do on Windows.
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 run_tests() {
@@ -143,7 +147,7 @@ screenshots() {
 }
 
 end_to_end() {
-    [ -f "$root/build/$zip_name" ] || make_zip
+    make_zip
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j"$(nproc)" --target tarrowby
     wine_ready
@@ -190,7 +194,6 @@ make_zip() {
     rm -rf "$dist" "$root/build/$zip_name"
     mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
     cp "$build/src/app/tarrowby.exe" "$dist/tarrowby/"
-    $triplet-strip "$dist/tarrowby/tarrowby.exe"
     for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
     cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"
@@ -202,9 +205,11 @@ make_zip() {
     cp "$qt_prefix/share/tarrowby/qt-source.txt" "$dist/tarrowby/licenses/qt-source.txt"
     cp /usr/share/common-licenses/LGPL-3 "$dist/tarrowby/licenses/Qt-LGPL-3.txt"
     cp /usr/share/common-licenses/GPL-3 "$dist/tarrowby/licenses/Qt-GPL-3.txt"
-    zcat -f /usr/share/doc/mingw-w64-common/copyright* >"$dist/tarrowby/licenses/MinGW-w64-runtime.txt" 2>/dev/null ||
-        cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dist/tarrowby/licenses/MinGW-w64-runtime.txt"
-    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/tarrowby/licenses/GCC-runtime.txt" 2>/dev/null || true
+    # winpthreads' terms are in the MinGW-w64 runtime's copyright file; libgcc's and libstdc++'s in GCC's.
+    cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dist/tarrowby/licenses/MinGW-w64-runtime.txt"
+    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/tarrowby/licenses/GCC-runtime.txt"
+    # Symbols serve no one on a user's machine and make up most of the runtime's size.
+    find "$dist/tarrowby" \( -name '*.dll' -o -name '*.exe' \) -exec $triplet-strip --strip-unneeded {} +
     (cd "$dist" && zip -qr9 "$root/build/$zip_name" tarrowby)
     echo "Portable folder: $dist/tarrowby"
     echo "Zip: build/$zip_name ($(stat -c %s "$root/build/$zip_name") bytes)"
@@ -219,7 +224,6 @@ e2e) end_to_end ;;
 screenshots) screenshots "${2:?usage: $0 screenshots OUT}" ;;
 all)
     run_tests
-    make_zip
     end_to_end
     ;;
 *)

@@ -31,12 +31,19 @@ constexpr std::array kStandIns = {
 // The narrowest a caption gets to fit its room.
 constexpr int kMinStretch = 55;
 
+// The captions are Russian: a face without Cyrillic letters would have them drawn in some other face. Wine's
+// "MS Sans Serif", for one, is the Western raster font alone.
+bool WritesCyrillic(const QString &family)
+{
+    return QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
+}
+
 const TStandIn *ChooseStandIn()
 {
-    if (QFontDatabase::hasFamily(kDesignFamily))
+    if (WritesCyrillic(kDesignFamily))
         return nullptr;
     for (const TStandIn &standIn : kStandIns) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(standIn.family)))
+        if (WritesCyrillic(QString::fromLatin1(standIn.family)))
             return &standIn;
     }
     return nullptr;
