@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -30,6 +31,8 @@ constexpr std::array kStandIns = {
 
 // The narrowest a caption gets to fit its room.
 constexpr int kMinStretch = 55;
+// The smallest letters a caption gets where narrowing does not help.
+constexpr int kMinPixelSize = 8;
 
 // The captions are Russian: a face without Cyrillic letters would have them drawn in some other face. Wine's
 // "MS Sans Serif", for one, is the Western raster font alone.
@@ -71,7 +74,7 @@ int Room(const QCheckBox *box)
     return right - box->x();
 }
 
-void FitCaption(QCheckBox *box)
+void FitCaption(QCheckBox *box, const TStandIn &standIn)
 {
     const int room = Room(box);
     if (CaptionEnd(box) <= std::min(box->width(), room))
@@ -79,6 +82,18 @@ void FitCaption(QCheckBox *box)
     if (box->width() < room)
         box->resize(std::min(room, CaptionEnd(box)), box->height());
     QFont font = box->font();
+    if (standIn.stretch == QFont::Unstretched) {
+        // A face with no condensed cut is narrowed by scaling its letters, which some engines (Windows' GDI)
+        // draw wider than they measure: smaller letters instead.
+        int pixels = QFontInfo(font).pixelSize();
+        font.setPixelSize(pixels);
+        box->setFont(font);
+        while (CaptionEnd(box) > room && pixels > kMinPixelSize) {
+            font.setPixelSize(--pixels);
+            box->setFont(font);
+        }
+        return;
+    }
     // Narrow in proportion first (each width tried loads a font), then step down to what really fits.
     const int stretch = font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch();
     const int textLeft = CaptionEnd(box) - box->fontMetrics().horizontalAdvance(box->text());
@@ -107,10 +122,11 @@ void UseStandInFont(QWidget *window)
 
 void FitCaptions(QWidget *area)
 {
-    if (!StandIn())
+    const TStandIn *const standIn = StandIn();
+    if (!standIn)
         return;
     for (QCheckBox *box : area->findChildren<QCheckBox *>())
-        FitCaption(box);
+        FitCaption(box, *standIn);
 }
 
 void UseStandInFontOnly(QWidget *window)
