@@ -565,8 +565,7 @@ void StoreBlankRecord(TStringList &list, const std::string &delimiter, const std
 
 namespace {
 
-// What CollectFields takes from one line: its field n, trimmed, unless the line holds a comment character or the
-// field is empty.
+// The text without the bytes of code 32 or less at its ends, as Trim gives it, but without a copy.
 std::string_view TrimmedView(std::string_view text)
 {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
