@@ -101,12 +101,15 @@ fi
 # The installed program's icon is the one the build drew, at every size; its version resource names the product
 # and the version.
 exe="$install_dir/tarrowby.exe"
-if wrestool -x --type=group_icon -o "$work/exe.ico" "$exe" && [ -s "$work/exe.ico" ]; then
-    mkdir -p "$work/exe-icons" "$work/built-icons"
-    icotool -x -o "$work/exe-icons" "$work/exe.ico"
-    icotool -x -o "$work/built-icons" "$built_ico"
-    if diff -r "$work/built-icons" "$work/exe-icons" >/dev/null; then
-        echo "icon: $(icotool -l "$work/exe.ico" | sed 's/.*--width=\([0-9]*\).*/\1/' | tr '\n' ' ')pixels, as drawn"
+mkdir -p "$work/exe" "$work/built"
+cp "$built_ico" "$work/built/icon.ico"
+if wrestool -x --type=group_icon -o "$work/exe/icon.ico" "$exe" && [ -s "$work/exe/icon.ico" ]; then
+    # The images of both, one PNG file each, named by their place and size.
+    icotool -x -o "$work/exe" "$work/exe/icon.ico"
+    icotool -x -o "$work/built" "$work/built/icon.ico"
+    rm "$work/exe/icon.ico" "$work/built/icon.ico"
+    if diff -r "$work/built" "$work/exe" >&2; then
+        echo "icon: $(ls "$work/exe" | sed 's/^icon_[0-9]*_\([0-9]*\)x.*/\1/' | sort -n | tr '\n' ' ')pixels, as drawn"
     else
         fail "tarrowby.exe's icon is not the one the build drew"
     fi
