@@ -235,7 +235,9 @@ installer_check() {
     scripts/deps.sh icoutils
     local version game
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-    game="$(mktemp -d)"
+    game="$root/build/windows-installer/game"
+    rm -rf "$root/build/windows-installer"
+    mkdir -p "$game"
     cp -r demo/. "$game"
     # A machine of its own, made anew, so that what the uninstaller leaves shows.
     (
@@ -245,8 +247,7 @@ installer_check() {
         env -u WINEPATH xvfb-run -a -s "-screen 0 1280x1024x24" scripts/windows/installer-check.sh "$installer" \
             "$dist/tarrowby" "$build/src/app/tarrowby.ico" "$version" "$game" "$root/build/windows-installer" -- \
             "$(wine_cmd)"
-    ) || { rm -rf "$game"; exit 1; }
-    rm -rf "$game"
+    )
     echo "Screenshots of the installed program: build/windows-installer"
 }
 
