@@ -3,10 +3,13 @@
 # (cached outside the repository), cross-builds the editor and every test with MinGW-w64, runs every suite under
 # Wine and packs the portable folder into tarrowby-windows-x64.zip.
 #
-# Usage: scripts/windows.sh [qt|build|test|zip|e2e|screenshots OUT|all]
-#   all (the default): test, then e2e (which makes the zip). Each step builds what it needs first.
+# Usage: scripts/windows.sh [qt|build|test|zip|e2e|installer|screenshots OUT|all]
+#   all (the default): test, then e2e (which makes the zip), then installer. Each step builds what it needs first.
 #   e2e: drives the unzipped tarrowby.exe under Wine and the Linux build with the same keys on copies of the demo
 #        game folder, and compares the files they save byte for byte.
+#   installer: builds tarrowby-<version>-setup.exe with NSIS from the portable folder, and checks it in a fresh
+#        Wine prefix: silent install, the installed files, the Start-menu entry, the installed programs' entry, the
+#        icon and version resource of tarrowby.exe, the program started from the Start menu, silent uninstall.
 #   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
 # Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
 #              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
@@ -202,6 +205,7 @@ make_zip() {
     cp "/usr/$triplet/lib/libwinpthread-1.dll" "$dist/tarrowby/"
     cp scripts/windows/bundle-readme.txt "$dist/tarrowby/README.txt"
     sed -i 's/$/\r/' "$dist/tarrowby/README.txt"
+    sed 's/$/\r/' LICENSE >"$dist/tarrowby/LICENSE.txt"
     cp "$qt_prefix/share/tarrowby/qt-source.txt" "$dist/tarrowby/licenses/qt-source.txt"
     cp /usr/share/common-licenses/LGPL-3 "$dist/tarrowby/licenses/Qt-LGPL-3.txt"
     cp /usr/share/common-licenses/GPL-3 "$dist/tarrowby/licenses/Qt-GPL-3.txt"
@@ -215,19 +219,53 @@ make_zip() {
     echo "Zip: build/$zip_name ($(stat -c %s "$root/build/$zip_name") bytes)"
 }
 
+# The installer, made with NSIS from the portable folder; the script's version and icon come from the build.
+make_installer() {
+    make_zip
+    scripts/deps.sh nsis
+    rm -f "$root"/build/tarrowby-*-setup.exe
+    scripts/windows/installer.sh "$dist/tarrowby" "$build/dist/windows/installer.nsi" "$root/build"
+    installer="$(echo "$root"/build/tarrowby-*-setup.exe)"
+    [ -f "$installer" ] || { echo "makensis made no installer" >&2; exit 1; }
+    echo "Installer: build/$(basename "$installer") ($(stat -c %s "$installer") bytes)"
+}
+
+installer_check() {
+    make_installer
+    scripts/deps.sh icoutils
+    local version game
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+    game="$root/build/windows-installer/game"
+    rm -rf "$root/build/windows-installer"
+    mkdir -p "$game"
+    cp -r demo/. "$game"
+    # A machine of its own, made anew, so that what the uninstaller leaves shows.
+    (
+        export WINEPREFIX="$root/build/wine-installer"
+        rm -rf "$WINEPREFIX"
+        wine_ready
+        env -u WINEPATH xvfb-run -a -s "-screen 0 1280x1024x24" scripts/windows/installer-check.sh "$installer" \
+            "$dist/tarrowby" "$build/src/app/tarrowby.ico" "$version" "$game" "$root/build/windows-installer" -- \
+            "$(wine_cmd)"
+    )
+    echo "Screenshots of the installed program: build/windows-installer"
+}
+
 case "$step" in
 qt) build_qt ;;
 build) build_product ;;
 test) run_tests ;;
 zip) make_zip ;;
 e2e) end_to_end ;;
+installer) installer_check ;;
 screenshots) screenshots "${2:?usage: $0 screenshots OUT}" ;;
 all)
     run_tests
     end_to_end
+    installer_check
     ;;
 *)
-    echo "usage: $0 [qt|build|test|zip|e2e|screenshots OUT|all]" >&2
+    echo "usage: $0 [qt|build|test|zip|e2e|installer|screenshots OUT|all]" >&2
     exit 2
     ;;
 esac

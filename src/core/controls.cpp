@@ -55,8 +55,8 @@ constexpr std::array kCaptions = {
     Caption{"Edit23", "Смещение при старте"},
     Caption{"Edit24", "Уровень повреждений:"},
     Caption{"Edit25", "Стоимость машины:"},
-    Caption{"ComboBox4", "Задний свет:"},
-    Caption{"ComboBox5", "Передний свет:"},
+    Caption{"ComboBox4", "Передний свет:"},
+    Caption{"ComboBox5", "Задний свет:"},
     Caption{"Edit31", "Группа анимации:"},
 };
 

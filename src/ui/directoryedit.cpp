@@ -56,10 +56,5 @@ void TDirectoryEdit::keyPressEvent(QKeyEvent *event)
         Browse();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter must not press a button of the window.
-        event->accept();
-        return;
-    }
     QLineEdit::keyPressEvent(event);
 }

@@ -5,7 +5,7 @@
 class QAction;
 
 // An edit box for a folder with a browse button inside its right end. The button, or Alt+Down, opens a modal
-// folder browser; a confirmed folder replaces the text. Enter does nothing.
+// folder browser; a confirmed folder replaces the text. Enter emits returnPressed(), as in any line edit.
 class TDirectoryEdit : public QLineEdit
 {
     Q_OBJECT

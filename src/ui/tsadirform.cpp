@@ -17,6 +17,9 @@ TSADirForm::TSADirForm(QWidget *parent)
     m_ui->Label1->adjustSize();
     m_ui->DirectoryEdit->setFocus();
     connect(m_ui->OKButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { OKButtonClick(); }); });
+    // Enter in the folder box does what OK does, as in any dialog.
+    connect(m_ui->DirectoryEdit, &QLineEdit::returnPressed, this,
+            [this] { RunHandler(this, [this] { OKButtonClick(); }); });
 }
 
 TSADirForm::~TSADirForm() = default;

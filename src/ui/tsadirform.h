@@ -12,7 +12,7 @@ class TSADirForm;
 }
 
 // The game-directory dialog, the program's first window: the user types or browses to the game folder and
-// presses OK, which opens the editor window.
+// presses OK or Enter, which opens the editor window.
 class TSADirForm : public QWidget
 {
     Q_OBJECT

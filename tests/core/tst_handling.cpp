@@ -501,12 +501,13 @@ void TestHandling::refusals_data()
     QTest::newRow("engine in lower case") << "ComboBox3"
                                           << "petrol"
                                           << "Тип двигателя:";
-    QTest::newRow("lights emptied") << "ComboBox4"
-                                    << ""
-                                    << "Задний свет:";
-    QTest::newRow("lights outside table") << "ComboBox5"
-                                          << "Huge"
+    // Field 34, over which the label says front lights, and field 35, the rear lights.
+    QTest::newRow("front lights emptied") << "ComboBox4"
+                                          << ""
                                           << "Передний свет:";
+    QTest::newRow("rear lights outside table") << "ComboBox5"
+                                               << "Huge"
+                                               << "Задний свет:";
 }
 
 void TestHandling::refusals()

@@ -43,7 +43,8 @@ private slots:
     void okOpensTheEditorOnTheVehicleFile_data();
     void okOpensTheEditorOnTheVehicleFile();
     void wrongFolderIsReportedAndNothingIsSaved();
-    void enterDoesNothingAltOPressesOk();
+    void enterAndAltOPressOk_data();
+    void enterAndAltOPressOk();
     void closingTheDialogEndsTheProgram();
     void browserStartsAtTheTypedFolderOrTheRoot_data();
     void browserStartsAtTheTypedFolderOrTheRoot();
@@ -140,24 +141,37 @@ void TestTSADirForm::wrongFolderIsReportedAndNothingIsSaved()
     QVERIFY(!QFile::exists(file));
 }
 
-void TestTSADirForm::enterDoesNothingAltOPressesOk()
+void TestTSADirForm::enterAndAltOPressOk_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("alt");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Alt+О") << 0 << true;
+}
+
+void TestTSADirForm::enterAndAltOPressOk()
+{
+    QFETCH(int, key);
+    QFETCH(bool, alt);
     TGameFolder game;
+    TErrorBoxes boxes;
     StartUp();
     TSADirForm *dialog = DirForm();
     QVERIFY(Activate(dialog));
     auto *edit = Child<QLineEdit>(dialog, "DirectoryEdit");
     TypeText(edit, game.Path());
 
-    QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(!VehEdForm()->isVisible());
-
-    PressAlt(edit, u'О');
+    if (alt)
+        PressAlt(edit, u'О');
+    else
+        QTest::keyClick(edit, Qt::Key(key));
     // A button's accelerator clicks it the way animateClick() does, a moment later.
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(VehEdForm()->isVisible());
     QCOMPARE(VehEdForm()->State().GameDir, game.Path());
+    QCOMPARE(Child<QComboBox>(VehEdForm(), "VehicleBox")->currentText(), "400 arrow");
+    QCOMPARE(boxes.Texts, QStringList());
 }
 
 void TestTSADirForm::closingTheDialogEndsTheProgram()

@@ -80,6 +80,8 @@ private slots:
     void keyboardOrder_data();
     void keyboardOrder();
     void handlingPageEvents();
+    void lightsBoxesNameTheirFieldsAndListTheChoices_data();
+    void lightsBoxesNameTheirFieldsAndListTheChoices();
     void controlsKeepEveryByte_data();
     void controlsKeepEveryByte();
     void listsAndScrollBarAsThePageLogicNeeds();
@@ -499,6 +501,60 @@ void TestTVehEdForm::handlingPageEvents()
     QByteArray expected = second;
     expected.replace("1700.0 4500.0", "1750.0 4600.0");
     QCOMPARE(m_game->Read(handling), "; made-up handling entries\r\n" + first + "\r\n" + expected + "\r\n");
+}
+
+void TestTVehEdForm::lightsBoxesNameTheirFieldsAndListTheChoices_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("field");
+    QTest::newRow("front lights") << "ComboBox4"
+                                  << "Label46"
+                                  << "Передний свет:" << 34;
+    QTest::newRow("rear lights") << "ComboBox5"
+                                 << "Label45"
+                                 << "Задний свет:" << 35;
+}
+
+void TestTVehEdForm::lightsBoxesNameTheirFieldsAndListTheChoices()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(int, field);
+    const QString handling = m_game->Path() + "/data/handling.cfg";
+    m_game->Write(handling, kArrowHandling + "\r\n"); // both lights "1", Small
+    Open();
+    ClickTab(m_window, 1);
+    ClickTab(m_window, 2);
+    auto *combo = W<QComboBox>(qPrintable(box));
+    auto *over = W<QLabel>(qPrintable(label));
+    QCOMPARE(over->text(), caption);
+    QCOMPARE(over->pos(), combo->pos() - QPoint(0, 16));
+
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, QStringList({"Long", "Small", "Big", "Tall"}));
+    QCOMPARE(combo->currentText(), "Small");
+
+    // The user opens the list and picks the last choice; Save on the Mass and size page writes it to its field.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup->focusWidget(), Qt::Key_End);
+    QTest::keyClick(popup->focusWidget(), Qt::Key_Return);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(combo->currentText(), "Tall");
+    ClickTab(m_window, 1);
+    Click("SaveButton");
+    QCOMPARE(m_boxes->Texts, QStringList());
+    const QList<QByteArray> fields = m_game->Read(handling).trimmed().split(' ');
+    QCOMPARE(fields.size(), 36);
+    QCOMPARE(fields[field - 1], "3");
+    QCOMPARE(fields[(field == 34 ? 35 : 34) - 1], "1");
 }
 
 void TestTVehEdForm::controlsKeepEveryByte_data()
