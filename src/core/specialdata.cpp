@@ -263,8 +263,7 @@ std::vector<TSpecialWrite> EncodeSpecialData(const TEditorState &state, const TC
         const TSpecialKindDef &kind = *SpecialKindOf(block.Marker);
         // The line must still be the one shown: the marker and the name where the showing found them.
         const TStringList &doc = *state.Document;
-        const TSpecialLine now =
-            block.Line < doc.Count() ? ReadSpecialLine(doc[block.Line]) : TSpecialLine{};
+        const TSpecialLine now = block.Line < doc.Count() ? ReadSpecialLine(doc[block.Line]) : TSpecialLine{};
         if (now.Shape != TSpecialLine::Form::Separate || now.Marker != block.Marker || now.Name != shown.Key)
             throw TarrowbyError("Строка «" + std::string(1, block.Marker) + " " + Utf8(shown.Key) +
                                 "» больше не стоит там, где была показана. Запись не изменена");

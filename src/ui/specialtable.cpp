@@ -30,14 +30,20 @@ QTableWidgetItem *Fixed(const QString &text)
     return item;
 }
 
+// A line the page cannot read by its values (a marker glued to the name) shows its heading and why alone.
+size_t ValueRows(const TSpecialBlock &block)
+{
+    return !block.Editable && block.Values.empty() ? 0 : SpecialKindOf(block.Marker)->Values.size();
+}
+
 } // namespace
 
 TSpecialTable::TSpecialTable(QWidget *parent)
     : QTableWidget(parent)
 {
     setColumnCount(3);
-    setHorizontalHeaderLabels({QString::fromUtf8("Параметр"), QString::fromUtf8("Поле"),
-                               QString::fromUtf8("Значение")});
+    setHorizontalHeaderLabels(
+        {QString::fromUtf8("Параметр"), QString::fromUtf8("Поле"), QString::fromUtf8("Значение")});
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
@@ -80,7 +86,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
     int rowsNeeded = 0;
     m_nameWidth = 0;
     for (const TSpecialBlock &block : data.Blocks) {
-        rowsNeeded += 1 + (block.Note.empty() ? 0 : 1) + int(SpecialKindOf(block.Marker)->Values.size());
+        rowsNeeded += 1 + (block.Note.empty() ? 0 : 1) + int(ValueRows(block));
         for (const TSpecialValueDef &def : SpecialKindOf(block.Marker)->Values)
             m_nameWidth = std::max(m_nameWidth, fontMetrics().horizontalAdvance(Utf8(def.Column)) + 12);
     }
@@ -112,7 +118,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
             ++row;
         }
         std::vector<int> rows;
-        for (size_t v = 0; v < kind.Values.size(); ++v) {
+        for (size_t v = 0; v < ValueRows(block); ++v) {
             const TSpecialValueDef &def = kind.Values[v];
             QString caption = Utf8(def.Caption);
             if (!def.Unit.empty())

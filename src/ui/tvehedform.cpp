@@ -383,7 +383,9 @@ void TVehEdForm::SetStatusText(const QString &text) { m_statusText->setText(text
 void TVehEdForm::SetSpecialData(const TSpecialData &data)
 {
     ControlOf<TSpecialTable>("SpecialTable")->SetData(data);
-    ControlOf<QLabel>("Label64")->setText(QString::fromStdString(SpecialSummary(data)));
+    auto *summary = ControlOf<QLabel>("Label64");
+    summary->setText(QString::fromStdString(SpecialSummary(data)));
+    summary->adjustSize();
 }
 
 std::string TVehEdForm::SpecialValue(int block, int value) const

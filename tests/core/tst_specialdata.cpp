@@ -103,8 +103,8 @@ void TestSpecialData::shownBlocks_data()
     QTest::newRow("none") << "PLAIN" << QStringList{} << "У PLAIN нет строки «!», «$» или «%»: особых данных нет.";
     QTest::newRow("too few values") << "STUBBY" << QStringList{"! no 0.20 0.10 0.05 1.2 45.0 38.0"}
                                     << "STUBBY: Мотоцикл «!» (не меняется).";
-    QTest::newRow("marker glued to the name") << "STICKY" << QStringList{"! no "}
-                                              << "STICKY: Мотоцикл «!» (не меняется).";
+    QTest::newRow("marker glued to the name")
+        << "STICKY" << QStringList{"! no "} << "STICKY: Мотоцикл «!» (не меняется).";
     QTest::newRow("two lines of one kind: the later") << "TWICE"
                                                       << QStringList{"$ yes 0.45 1.1 -0.003 0.2 0.4 0.2 -2.1 0.1 0.6 "
                                                                      "2.6 -0.0003 0.2 0.2 0.1 0.004 0.1 0.8 0.97 "
@@ -255,7 +255,7 @@ void TestSpecialData::followsTheDocumentAfterStores()
 
     // An edited line whose name changed is no longer the shown entry's: the write-back refuses it.
     m_state.Document->Replace(m_ui.special.Blocks.at(0).Line, "% SKIFFY 0.60 3.0 0.20 0.0 0.05 0.0 0.40 -0.95 0.50 "
-                                                             "0.70 5.0 0.80 0.9 0.3");
+                                                              "0.70 5.0 0.80 0.9 0.3");
     const QStringList before = Document();
     QVERIFY(!ErrorOf([&] { HandlingBoxDropDown(m_state, m_ui); }).isEmpty());
     QCOMPARE(Document(), before);
