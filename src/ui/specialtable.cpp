@@ -63,6 +63,8 @@ TSpecialTable::TSpecialTable(QWidget *parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Disabled, QPalette::Text, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
+    // Nothing to edit until an entry is shown.
+    setEnabled(false);
     // Enter edits the value it stands on.
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         if (state() != EditingState)
