@@ -55,7 +55,8 @@ TSpecialTable::TSpecialTable(QWidget *parent)
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // Tab goes on to the next control, as everywhere in the window.
     setTabKeyNavigation(false);
-    setWordWrap(false);
+    // A note wraps inside its row; the other texts fit their cells.
+    setWordWrap(true);
     setTextElideMode(Qt::ElideRight);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,7 +113,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
             const QString note = Utf8(block.Note);
             setItem(row, 0, Fixed(note));
             setSpan(row, 0, 1, columnCount());
-            const QRect room(0, 0, viewport()->width() - 8, 1000);
+            const QRect room(0, 0, RowWidth() - 8, 1000);
             const QRect used = fontMetrics().boundingRect(room, Qt::TextWordWrap, note);
             setRowHeight(row, used.height() + 4);
             item(row, 0)->setData(Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter));
@@ -212,10 +213,16 @@ void TSpecialTable::resizeEvent(QResizeEvent *event)
     FitColumns();
 }
 
+int TSpecialTable::RowWidth() const
+{
+    // The viewport has its size only once the table has been shown; the table's own is there from the start.
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
 void TSpecialTable::FitColumns()
 {
     // The value and the column's name keep their room; the caption takes the rest.
-    const int width = viewport()->width();
+    const int width = RowWidth();
     const int name = std::max(m_nameWidth, fontMetrics().horizontalAdvance(horizontalHeaderItem(1)->text()) + 12);
     const int value = std::max(70, width / 5);
     setColumnWidth(1, name);

@@ -30,6 +30,7 @@ protected:
 
 private:
     void FitColumns();
+    int RowWidth() const;
     // The row of each value, per block; heading and note rows hold none.
     std::vector<std::vector<int>> m_rows;
     std::vector<int> m_valueRows;
