@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -112,7 +113,7 @@ void ShowGeneralPage(benchmark::State &state, QString folder)
     Editor editor(folder);
     for (auto _ : state) {
         state.PauseTiming();
-        editor.Page(6);
+        editor.Page(editor.pages->count() - 1);
         state.ResumeTiming();
         editor.Page(0);
     }
@@ -156,6 +157,59 @@ void ShowAnotherHandlingEntry(benchmark::State &state, QString folder)
     editor.Page(1);
     for (auto _ : state)
         Editor::Pick(editor.handling);
+}
+
+// Two entries with a special line, as the handling file names them: the first two, or one half-way down the table
+// and the last.
+std::pair<QString, QString> SpecialEntries(const QString &folder, bool near)
+{
+    QFile file(folder + "/data/handling.cfg");
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QStringList names;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith('!') || line.startsWith('$') || line.startsWith('%'))
+            names << QString::fromLatin1(line.mid(1).simplified().split(' ').value(0));
+    }
+    if (names.size() < 2)
+        qFatal("no special lines in %s", qPrintable(file.fileName()));
+    return near ? std::pair{names.at(0), names.at(1)} : std::pair{names.at(names.size() / 2), names.last()};
+}
+
+// The user picks another entry in the list: the two given, in turn.
+void PickBetween(QComboBox *box, const std::pair<QString, QString> &entries)
+{
+    const int first = box->findText(entries.first);
+    const int target = box->currentIndex() == first ? box->findText(entries.second) : first;
+    box->setCurrentIndex(target);
+    emit box->activated(target);
+}
+
+// Another entry shown while the special data page is the active one: entries with a special line, far down or
+// near the top (where finding the car line costs next to nothing, so that the page's own part shows).
+void ShowAnotherSpecial(benchmark::State &state, QString folder, bool near)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    editor.Page(editor.pages->indexOf(Child<QWidget>(editor.window, "TabSheet8")));
+    const auto entries = SpecialEntries(folder, near);
+    for (auto _ : state)
+        PickBetween(editor.handling, entries);
+}
+
+void ShowAnotherSpecialFar(benchmark::State &state, QString folder) { ShowAnotherSpecial(state, folder, false); }
+
+void ShowAnotherSpecialNear(benchmark::State &state, QString folder) { ShowAnotherSpecial(state, folder, true); }
+
+// The same far entries shown on the Mass and size page, for comparison.
+void ShowAnotherHandlingFar(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    const auto entries = SpecialEntries(folder, false);
+    for (auto _ : state)
+        PickBetween(editor.handling, entries);
 }
 
 void OpenHandlingList(benchmark::State &state, QString folder)
@@ -339,6 +393,9 @@ int main(int argc, char **argv)
         {"save_vehicle_file", SaveVehicleFile},
         {"show_mass_page", ShowMassPage},
         {"show_another_handling", ShowAnotherHandlingEntry},
+        {"show_another_handling_far", ShowAnotherHandlingFar},
+        {"show_another_special", ShowAnotherSpecialFar},
+        {"show_another_special_near", ShowAnotherSpecialNear},
         {"open_handling_list", OpenHandlingList},
         {"open_handling_list_last", OpenHandlingListLast},
         {"save_handling_file", SaveHandlingFile},

@@ -55,6 +55,17 @@ std::string HandlingLine(int n, std::mt19937 &rng)
     return line + "\r\n";
 }
 
+// The bike, aircraft or boat line of entry n, by turns.
+std::string SpecialLine(int n, int turn, std::mt19937 &rng)
+{
+    static constexpr char kMarkers[] = {'!', '$', '%'};
+    static constexpr int kCounts[] = {15, 21, 14};
+    std::string line = std::string(1, kMarkers[turn % 3]) + "\tH" + std::to_string(n);
+    for (int v = 0; v < kCounts[turn % 3]; ++v)
+        line += (v % 3 == 0 ? "\t" : " ") + std::to_string(rng() % 100) + "." + std::to_string(rng() % 100);
+    return line + "\r\n";
+}
+
 } // namespace
 
 void GenerateGameFolder(const QString &folder, int lines)
@@ -75,7 +86,13 @@ void GenerateGameFolder(const QString &folder, int lines)
     Write(folder + "/data/vehicles.ide", vehicles);
 
     std::string handling = "; generated handling table\r\n";
-    for (int n = 1; n < lines; ++n)
-        handling += (n % 20 == 0) ? "; comment between entries\r\n" : HandlingLine(n, rng);
+    for (int n = 1; n < lines; ++n) {
+        if (n % 40 == 0)
+            handling += "; comment between entries\r\n";
+        else if (n % 20 == 0)
+            handling += SpecialLine(n - 1, n / 40, rng);
+        else
+            handling += HandlingLine(n, rng);
+    }
     Write(folder + "/data/handling.cfg", handling);
 }

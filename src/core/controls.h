@@ -10,6 +10,7 @@
 
 class TStringList;
 struct TListSplice;
+struct TSpecialData;
 
 class TControls
 {
@@ -37,6 +38,11 @@ public:
     virtual void SetPosition(std::string_view name, int position) = 0;
 
     virtual void SetStatusText(const QString &text) = 0;
+
+    // The special data page: shows the entry's special lines, each value editable where its block is; a value is
+    // read back as the user left it, by its block and its place in the line (both from 0).
+    virtual void SetSpecialData(const TSpecialData &data) = 0;
+    virtual std::string SpecialValue(int block, int value) const = 0;
 };
 
 // The caption of the label that names a control's field on its page ("Edit1" -> "Имя модели:"), in UTF-8; the

@@ -3,6 +3,7 @@
 // The state the editor's pages share: the loaded file's lines, the game directory and which file is loaded.
 
 #include "records.h"
+#include "specialdata.h"
 
 #include <QString>
 
@@ -32,6 +33,9 @@ struct TEditorState
     // Set while the controls mix two records after a showing cut short by a conversion error.
     bool VehicleMixed = false;
     bool HandlingMixed = false;
+    // The special lines of the handling Document by name, and what the special data page shows.
+    TSpecialIndex SpecialIndex;
+    TSpecialData Special;
 };
 
 // GameDir followed directly by the data file's path inside the game folder ("\data\vehicles.ide" on Windows,

@@ -5,6 +5,7 @@
 #include "editorstate.h"
 #include "errors.h"
 #include "records.h"
+#include "specialdata.h"
 #include "strtools.h"
 
 #include <algorithm>
@@ -373,6 +374,8 @@ void HandlingBoxChange(TEditorState &state, TControls &ui)
     const int index = FindBlankRecord(doc, ui.Text("HandlingBox"), " ");
     // Stays set when a conversion error cuts the showing short.
     state.HandlingMixed = true;
+    // The special data comes first: a conversion error in the car line leaves that page whole.
+    ShowSpecialData(state, ui, ui.ItemIndex("HandlingBox") >= 0);
     DecodeHandlingLine(index >= 0 ? std::string(doc[index]) : std::string(), ui);
     state.HandlingMixed = false;
 }
@@ -392,8 +395,18 @@ void HandlingBoxDropDown(TEditorState &state, TControls &ui)
     const int index = FindBlankRecord(doc, key, " ");
     const std::string oldLine = index >= 0 ? std::string(doc[index]) : std::string();
     const std::string line = EncodeHandlingLine(ui, oldLine);
+    const std::vector<TSpecialWrite> specials = EncodeSpecialData(state, ui);
+    // A special line is no list entry, before or after its rebuilding: the list's sources stay right.
+    const bool sourcesCurrent = state.HandlingSourcesStamp == doc.Stamp();
+    StoreSpecialData(state, specials);
+    if (sourcesCurrent)
+        state.HandlingSourcesStamp = doc.Stamp();
+    // Nor is the entry's line a special line, before or after: the special lines' index stays right.
+    const bool specialsCurrent = state.SpecialIndex.Made && state.SpecialIndex.Stamp == doc.Stamp();
     const uint64_t before = doc.Stamp();
     StoreBlankRecord(doc, " ", key, line);
+    if (specialsCurrent)
+        state.SpecialIndex.Stamp = doc.Stamp();
 
     // The store replaced the one line: a list made from the Document just before changes by that line's entry at
     // most, and is left alone when the entry stays as it was.

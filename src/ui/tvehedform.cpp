@@ -7,6 +7,8 @@
 #include "errors.h"
 #include "handling.h"
 #include "records.h"
+#include "specialdata.h"
+#include "specialtable.h"
 #include "standinfont.h"
 #include "vehicles.h"
 
@@ -377,3 +379,25 @@ void TVehEdForm::SetPosition(std::string_view name, int position)
 }
 
 void TVehEdForm::SetStatusText(const QString &text) { m_statusText->setText(text); }
+
+void TVehEdForm::SetSpecialData(const TSpecialData &data)
+{
+    ControlOf<TSpecialTable>("SpecialTable")->SetData(data);
+    auto *summary = ControlOf<QLabel>("Label64");
+    summary->setText(QString::fromStdString(SpecialSummary(data)));
+    summary->adjustSize();
+}
+
+std::string TVehEdForm::SpecialValue(int block, int value) const
+{
+    const QString text = ControlOf<TSpecialTable>("SpecialTable")->Value(block, value);
+    // A character the file's code page cannot hold is refused under the value's own caption.
+    const TSpecialData &shown = m_state.Special;
+    std::string caption = "SpecialTable";
+    if (block >= 0 && size_t(block) < shown.Blocks.size()) {
+        const TSpecialKindDef &kind = *SpecialKindOf(shown.Blocks[size_t(block)].Marker);
+        if (value >= 0 && size_t(value) < kind.Values.size())
+            caption = std::string(kind.Values[size_t(value)].Caption);
+    }
+    return ToBytes(caption, text);
+}

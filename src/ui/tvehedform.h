@@ -53,6 +53,8 @@ public:
     int Position(std::string_view name) const override;
     void SetPosition(std::string_view name, int position) override;
     void SetStatusText(const QString &text) override;
+    void SetSpecialData(const TSpecialData &data) override;
+    std::string SpecialValue(int block, int value) const override;
 
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;

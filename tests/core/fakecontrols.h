@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "records.h"
+#include "specialdata.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,6 +78,22 @@ public:
             onPositionChanged(name);
     }
     void SetStatusText(const QString &text) override { status = text; }
+
+    // The special data page as last shown, and the values the user typed over it by block and place.
+    TSpecialData special;
+    std::map<std::pair<int, int>, std::string> specialEdits;
+    void SetSpecialData(const TSpecialData &data) override
+    {
+        special = data;
+        specialEdits.clear();
+    }
+    std::string SpecialValue(int block, int value) const override
+    {
+        if (const auto it = specialEdits.find({block, value}); it != specialEdits.end())
+            return it->second;
+        const auto &values = special.Blocks.at(size_t(block)).Values;
+        return size_t(value) < values.size() ? values[size_t(value)] : std::string();
+    }
 
     // The user selects an entry of a list.
     void Select(std::string_view name, int index) { SetItemIndex(name, index); }

@@ -8,6 +8,7 @@
 #include "uitest.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -29,6 +30,20 @@ QString CopyDemo()
             return {};
     }
     return QDir::toNativeSeparators(game);
+}
+
+// The name on the first line of the game folder's handling table that starts with the marker.
+QString FirstSpecialName(const QString &game, char marker)
+{
+    QFile file(game + "/data/handling.cfg");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith(marker))
+            return QString::fromLatin1(line.mid(1).simplified().split(' ').value(0));
+    }
+    return {};
 }
 
 int g_scale = 1;
@@ -74,6 +89,13 @@ int main(int argc, char *argv[])
     auto *pages = Child<QTabWidget>(editor, "PageControl1");
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
+        // The special data page shows the demo table's first bike: its first entry has no special line.
+        if (pages->widget(i)->objectName() == "TabSheet8") {
+            auto *list = Child<QComboBox>(editor, "HandlingBox");
+            const int bike = list->findText(FirstSpecialName(game, '!'));
+            list->setCurrentIndex(bike);
+            emit list->activated(bike);
+        }
         QApplication::processEvents();
         ok = Save(editor, out + QStringLiteral("/editor-%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName())) &&
              ok;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTableWidget>
+
+#include <vector>
+
+struct TSpecialData;
+
+// The special data page's table: under a heading row per special line, one row per value with its caption, the
+// column's name in the file's header and the value, which edits in place. The keyboard moves only between values
+// (arrows, Page Up, Page Down, Home, End); typing, F2, Enter or a double click edits one, Enter or leaving the cell
+// keeps the edit and Esc drops it. Tab leaves the table.
+class TSpecialTable : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSpecialTable(QWidget *parent = nullptr);
+
+    // Values are windows-1251 bytes.
+    void SetData(const TSpecialData &data);
+    // The value's text as shown, an edit still open included.
+    QString Value(int block, int value);
+
+    static constexpr int kValueColumn = 2;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FitColumns();
+    int RowWidth() const;
+    // The row of each value, per block; heading and note rows hold none.
+    std::vector<std::vector<int>> m_rows;
+    std::vector<int> m_valueRows;
+    // Wide enough for the longest column name shown.
+    int m_nameWidth = 0;
+};
