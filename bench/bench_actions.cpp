@@ -1,7 +1,9 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
+#include "checker.h"
 #include "controls.h"
 #include "errorbox.h"
+#include "gamereading.h"
 #include "generate.h"
 #include "records.h"
 #include "startup.h"
@@ -261,6 +263,45 @@ void SaveFileFloor(benchmark::State &state, QString file)
 }
 
 // The fixed part of listing: putting as many entries as the handling table has into HandlingBox.
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+std::string_view View(const QByteArray &bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+
+// tarrowby-check's work on a game folder: reading both files and checking them as the game reads them.
+void CheckGameFolder(benchmark::State &state, QString folder)
+{
+    for (auto _ : state) {
+        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
+        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
+        benchmark::DoNotOptimize(CheckGameFiles(View(vehicles), View(handling)).size());
+    }
+}
+
+// Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
+void ReadGameFolderFloor(benchmark::State &state, QString folder)
+{
+    std::vector<std::string_view> words;
+    for (auto _ : state) {
+        size_t count = 0;
+        for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
+            const QByteArray bytes = ReadBytes(folder + name);
+            TGameLineReader reader(View(bytes));
+            TGameLine line;
+            while (reader.Next(line)) {
+                GameWords(line.Text, words);
+                count += words.size();
+            }
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 void FillHandlingList(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
@@ -344,6 +385,8 @@ int main(int argc, char **argv)
         {"save_handling_file", SaveHandlingFile},
         {"fill_handling_list", FillHandlingList},
         {"first_show", FirstShow},
+        {"check", CheckGameFolder},
+        {"check_read_floor", ReadGameFolderFloor},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
