@@ -274,13 +274,18 @@ QByteArray ReadBytes(const QString &path)
 std::string_view View(const QByteArray &bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 
 // tarrowby-check's work on a game folder: reading both files and checking them as the game reads them.
-void CheckGameFolder(benchmark::State &state, QString folder)
+void CheckGameFolder(benchmark::State &state, QString folder, bool adjusted)
 {
+    TCheckOptions options;
+    options.AdjustedLimits = adjusted;
+    size_t findings = 0;
     for (auto _ : state) {
         const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
         const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
-        benchmark::DoNotOptimize(CheckGameFiles(View(vehicles), View(handling)).size());
+        findings = CheckGameFiles(View(vehicles), View(handling), options).size();
+        benchmark::DoNotOptimize(findings);
     }
+    state.counters["findings"] = double(findings);
 }
 
 // Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
@@ -385,8 +390,6 @@ int main(int argc, char **argv)
         {"save_handling_file", SaveHandlingFile},
         {"fill_handling_list", FillHandlingList},
         {"first_show", FirstShow},
-        {"check", CheckGameFolder},
-        {"check_read_floor", ReadGameFolderFloor},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
@@ -408,6 +411,16 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+
+    // The checker on a sound game folder of 100,000 lines (a limit adjuster's), with its floor; and on the editor's
+    // 100,000-line folder, whose made-up values give it about 760,000 findings to make.
+    const QString checked = scratch.filePath("checked-100000");
+    GenerateCheckedGameFolder(checked, 100000);
+    benchmark::RegisterBenchmark("check/100000", CheckGameFolder, checked, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_read_floor/100000", ReadGameFolderFloor, checked)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_many_findings/100000", CheckGameFolder, g_datasets.back().folder, false)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -112,13 +113,14 @@ std::string_view WordFrom(std::string_view line, std::string_view field)
     return line.substr(start, end - start);
 }
 
+// Views into the checked bytes, which outlive the check.
 struct VehicleRecord
 {
     int Line = 0;
     std::string_view LineText;
-    std::string Id;
-    std::string Type;
-    std::string Handling;
+    std::string_view Id;
+    std::string_view Type;
+    std::string_view Handling;
 };
 
 class Checker
@@ -141,7 +143,7 @@ private:
     }
     void Add(TCheckedFile file, int line, std::string_view text, TCheck check, std::vector<std::string> words)
     {
-        m_findings.push_back({file, line, check, std::move(words), std::string(text)});
+        m_findings.push_back({file, line, check, std::move(words), text});
     }
     void VehicleRecordLine(const TGameLine &line, std::string_view text);
     void CommaReading(const TGameLine &line, int words);
@@ -153,17 +155,43 @@ private:
     const TCheckOptions m_options;
     std::vector<TFinding> m_findings;
     std::vector<std::string_view> m_words;
+    // The line of each ID's first record: by index for the IDs a game can have, in a map for the rest.
+    int FirstLineOfId(int64_t id, int line)
+    {
+        if (id >= 0 && id < kIdTableSize) {
+            if (m_idTable.empty())
+                m_idTable.assign(kIdTableSize, 0);
+            int &first = m_idTable[size_t(id)];
+            if (first == 0)
+                first = line;
+            return first;
+        }
+        return m_idLines.try_emplace(id, line).first->second;
+    }
+    static constexpr int64_t kIdTableSize = 1 << 16;
+    std::vector<int> m_idTable;
     std::unordered_map<int64_t, int> m_idLines;
     std::vector<VehicleRecord> m_vehicles;
     // handling.cfg: car line names with their first line, and what the special lines cover.
-    std::unordered_map<std::string, int> m_carNames;
+    std::unordered_map<std::string_view, int> m_carNames;
     std::array<bool, kHandlingNameCount> m_carIndices{};
-    std::unordered_map<char, std::unordered_set<std::string>> m_specialNames;
+    std::unordered_map<char, std::unordered_set<std::string_view>> m_specialNames;
     std::unordered_map<char, std::array<bool, kHandlingNameCount>> m_specialIndices;
 };
 
+// About one entry a line: reserving the look-up tables once spares growing them line by line.
+size_t LineCount(std::string_view file)
+{
+    size_t count = 1;
+    for (const char *p = file.data(), *end = p + file.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++count;
+    return count;
+}
+
 void Checker::ReadVehicles(std::string_view file)
 {
+    m_vehicles.reserve(LineCount(file));
     TGameLineReader reader(file);
     TGameLine line;
     bool inCars = false;
@@ -218,15 +246,15 @@ void Checker::VehicleRecordLine(const TGameLine &line, std::string_view text)
         if (IntValue(field(1), id)) {
             if (!m_options.AdjustedLimits && (id < kFirstId || id > kLastId))
                 Add(file, line, TCheck::IdOutOfRange, {Number(id)});
-            const auto [at, fresh] = m_idLines.try_emplace(id, line.Number);
-            if (!fresh)
-                Add(file, line, TCheck::DuplicateId, {Number(id), Number(at->second)});
+            if (const int first = FirstLineOfId(id, line.Number); first != line.Number)
+                Add(file, line, TCheck::DuplicateId, {Number(id), Number(first)});
         }
     }
 
-    GameWords(text, m_words);
-    if (CommaFieldsSplit(text))
+    if (CommaFieldsSplit(text)) {
+        GameWords(text, m_words);
         CommaReading(line, int(m_words.size()));
+    }
 
     if (scan.Count >= 4 && std::find(kVehicleTypes.begin(), kVehicleTypes.end(), type) == kVehicleTypes.end())
         Add(file, line, TCheck::UnknownType, {Utf8(type)});
@@ -243,8 +271,7 @@ void Checker::VehicleRecordLine(const TGameLine &line, std::string_view text)
     }
 
     if (scan.Count >= 5)
-        m_vehicles.push_back(
-            {line.Number, line.Whole, std::string(field(1)), std::string(type), std::string(field(5))});
+        m_vehicles.push_back({line.Number, line.Whole, field(1), type, field(5)});
 }
 
 // The record's comma fields and the game's words part ways. A field with a blank inside (LAND STAL) makes the game
@@ -270,6 +297,7 @@ void Checker::CommaReading(const TGameLine &line, int words)
 
 void Checker::ReadHandling(std::string_view file)
 {
+    m_carNames.reserve(LineCount(file));
     TGameLineReader reader(file);
     TGameLine line;
     while (reader.Next(line)) {
@@ -363,7 +391,7 @@ void Checker::HandlingLine(const TGameLine &line, std::string_view text)
     if (name.empty())
         return;
     if (kind == THandlingKind::Car) {
-        const auto [at, fresh] = m_carNames.try_emplace(std::string(name), line.Number);
+        const auto [at, fresh] = m_carNames.try_emplace(name, line.Number);
         if (!fresh)
             Add(file, line, TCheck::DuplicateHandlingName, {Utf8(name), Number(at->second)});
         if (!m_options.AdjustedLimits) {
@@ -488,19 +516,20 @@ void Checker::SpecialName(const TGameLine &line, THandlingKind kind, std::string
 void Checker::CheckVehicleHandling(bool haveHandling)
 {
     constexpr auto file = TCheckedFile::Vehicles;
-    std::unordered_map<std::string, const VehicleRecord *> users;
+    std::unordered_map<std::string_view, const VehicleRecord *> users;
+    users.reserve(m_vehicles.size());
     for (const VehicleRecord &vehicle : m_vehicles) {
         const auto add = [&](TCheck check, std::vector<std::string> words) {
             Add(file, vehicle.Line, vehicle.LineText, check, std::move(words));
         };
-        const std::string name = Utf8(vehicle.Handling);
+        const auto name = [&] { return Utf8(vehicle.Handling); };
         const auto [first, fresh] = users.try_emplace(vehicle.Handling, &vehicle);
         if (!fresh)
-            add(TCheck::SharedHandling, {name, Utf8(first->second->Id), Number(first->second->Line)});
+            add(TCheck::SharedHandling, {name(), Utf8(first->second->Id), Number(first->second->Line)});
 
         const int index = HandlingIndexExact(vehicle.Handling);
         if (!m_options.AdjustedLimits && index == kHandlingNameCount) {
-            add(TCheck::UnknownHandlingId, {name});
+            add(TCheck::UnknownHandlingId, {name()});
             continue;
         }
         if (!haveHandling)
@@ -508,7 +537,7 @@ void Checker::CheckVehicleHandling(bool haveHandling)
         const bool hasCarLine =
             m_options.AdjustedLimits ? m_carNames.contains(vehicle.Handling) : m_carIndices[size_t(index)];
         if (!hasCarLine)
-            add(TCheck::NoHandlingLine, {name});
+            add(TCheck::NoHandlingLine, {name()});
         const char marker = SpecialMarker(vehicle.Type);
         if (marker == 0)
             continue;
@@ -518,7 +547,7 @@ void Checker::CheckVehicleHandling(bool haveHandling)
             const char *what = marker == '!'   ? "данные мотоцикла"
                                : marker == '%' ? "данные лодки"
                                                : "данные самолёта или вертолёта";
-            add(TCheck::MissingSpecialData, {Utf8(vehicle.Type), std::string(1, marker), name, what});
+            add(TCheck::MissingSpecialData, {Utf8(vehicle.Type), std::string(1, marker), name(), what});
         }
     }
 }

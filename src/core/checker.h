@@ -71,8 +71,8 @@ struct TFinding
     TCheck Check = TCheck::DuplicateId;
     // The words that fill the explanation, in UTF-8 (text from the files converted from windows-1251).
     std::vector<std::string> Words;
-    // The whole line the finding is about, as bytes of the file.
-    std::string LineText;
+    // The whole line the finding is about, as bytes of the file: a view into the bytes given to CheckGameFiles.
+    std::string_view LineText;
 };
 
 struct TCheckOptions
@@ -84,7 +84,8 @@ struct TCheckOptions
 };
 
 // Checks the bytes of either file or both (a file not given is not checked, and the checks that need both are
-// left out). Findings come in file order: vehicles.ide first, then handling.cfg, each by line.
+// left out). Findings come in file order: vehicles.ide first, then handling.cfg, each by line; they point into the
+// bytes, which must outlive them.
 std::vector<TFinding> CheckGameFiles(std::optional<std::string_view> vehicles, std::optional<std::string_view> handling,
                                      const TCheckOptions &options = {});
 
