@@ -173,7 +173,13 @@ private:
     std::unordered_map<int64_t, int> m_idLines;
     std::vector<VehicleRecord> m_vehicles;
     // handling.cfg: car line names with their first line, and what the special lines cover.
-    std::unordered_map<std::string_view, int> m_carNames;
+    struct CarLine
+    {
+        int Line = 0;
+        // The first vehicle whose handling ID is this name.
+        const VehicleRecord *User = nullptr;
+    };
+    std::unordered_map<std::string_view, CarLine> m_carNames;
     std::array<bool, kHandlingNameCount> m_carIndices{};
     std::unordered_map<char, std::unordered_set<std::string_view>> m_specialNames;
     std::unordered_map<char, std::array<bool, kHandlingNameCount>> m_specialIndices;
@@ -391,9 +397,9 @@ void Checker::HandlingLine(const TGameLine &line, std::string_view text)
     if (name.empty())
         return;
     if (kind == THandlingKind::Car) {
-        const auto [at, fresh] = m_carNames.try_emplace(name, line.Number);
+        const auto [at, fresh] = m_carNames.try_emplace(name, CarLine{line.Number});
         if (!fresh)
-            Add(file, line, TCheck::DuplicateHandlingName, {Utf8(name), Number(at->second)});
+            Add(file, line, TCheck::DuplicateHandlingName, {Utf8(name), Number(at->second.Line)});
         if (!m_options.AdjustedLimits) {
             const int index = HandlingIndexByPrefix(name);
             if (index == kHandlingNameCount) {
@@ -516,16 +522,19 @@ void Checker::SpecialName(const TGameLine &line, THandlingKind kind, std::string
 void Checker::CheckVehicleHandling(bool haveHandling)
 {
     constexpr auto file = TCheckedFile::Vehicles;
-    std::unordered_map<std::string_view, const VehicleRecord *> users;
-    users.reserve(m_vehicles.size());
+    // The first user of a handling ID is kept with its car line where it has one: one look-up serves both.
+    std::unordered_map<std::string_view, const VehicleRecord *> otherUsers;
     for (const VehicleRecord &vehicle : m_vehicles) {
         const auto add = [&](TCheck check, std::vector<std::string> words) {
             Add(file, vehicle.Line, vehicle.LineText, check, std::move(words));
         };
         const auto name = [&] { return Utf8(vehicle.Handling); };
-        const auto [first, fresh] = users.try_emplace(vehicle.Handling, &vehicle);
-        if (!fresh)
-            add(TCheck::SharedHandling, {name(), Utf8(first->second->Id), Number(first->second->Line)});
+        const auto carLine = m_carNames.find(vehicle.Handling);
+        const VehicleRecord *&first = carLine != m_carNames.end() ? carLine->second.User : otherUsers[vehicle.Handling];
+        if (first)
+            add(TCheck::SharedHandling, {name(), Utf8(first->Id), Number(first->Line)});
+        else
+            first = &vehicle;
 
         const int index = HandlingIndexExact(vehicle.Handling);
         if (!m_options.AdjustedLimits && index == kHandlingNameCount) {
@@ -534,8 +543,7 @@ void Checker::CheckVehicleHandling(bool haveHandling)
         }
         if (!haveHandling)
             continue;
-        const bool hasCarLine =
-            m_options.AdjustedLimits ? m_carNames.contains(vehicle.Handling) : m_carIndices[size_t(index)];
+        const bool hasCarLine = m_options.AdjustedLimits ? carLine != m_carNames.end() : m_carIndices[size_t(index)];
         if (!hasCarLine)
             add(TCheck::NoHandlingLine, {name()});
         const char marker = SpecialMarker(vehicle.Type);
