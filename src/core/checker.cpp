@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -185,19 +184,13 @@ private:
     std::unordered_map<char, std::array<bool, kHandlingNameCount>> m_specialIndices;
 };
 
-// About one entry a line: reserving the look-up tables once spares growing them line by line.
-size_t LineCount(std::string_view file)
-{
-    size_t count = 1;
-    for (const char *p = file.data(), *end = p + file.size();
-         (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
-        ++count;
-    return count;
-}
+// About one entry a line, and a line of either file takes some 60 bytes or more: reserving the look-up tables once
+// from the size spares growing them line by line, and counting the lines would cost a pass of its own.
+size_t LinesIn(std::string_view file) { return file.size() / 48 + 16; }
 
 void Checker::ReadVehicles(std::string_view file)
 {
-    m_vehicles.reserve(LineCount(file));
+    m_vehicles.reserve(LinesIn(file));
     TGameLineReader reader(file);
     TGameLine line;
     bool inCars = false;
@@ -303,7 +296,7 @@ void Checker::CommaReading(const TGameLine &line, int words)
 
 void Checker::ReadHandling(std::string_view file)
 {
-    m_carNames.reserve(LineCount(file));
+    m_carNames.reserve(LinesIn(file));
     TGameLineReader reader(file);
     TGameLine line;
     while (reader.Next(line)) {
