@@ -1,7 +1,9 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
+#include "checker.h"
 #include "controls.h"
 #include "errorbox.h"
+#include "gamereading.h"
 #include "generate.h"
 #include "records.h"
 #include "startup.h"
@@ -315,6 +317,50 @@ void SaveFileFloor(benchmark::State &state, QString file)
 }
 
 // The fixed part of listing: putting as many entries as the handling table has into HandlingBox.
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+std::string_view View(const QByteArray &bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+
+// tarrowby-check's work on a game folder: reading both files and checking them as the game reads them.
+void CheckGameFolder(benchmark::State &state, QString folder, bool adjusted)
+{
+    TCheckOptions options;
+    options.AdjustedLimits = adjusted;
+    size_t findings = 0;
+    for (auto _ : state) {
+        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
+        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
+        findings = CheckGameFiles(View(vehicles), View(handling), options).size();
+        benchmark::DoNotOptimize(findings);
+    }
+    state.counters["findings"] = double(findings);
+}
+
+// Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
+void ReadGameFolderFloor(benchmark::State &state, QString folder)
+{
+    std::vector<std::string_view> words;
+    for (auto _ : state) {
+        size_t count = 0;
+        for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
+            const QByteArray bytes = ReadBytes(folder + name);
+            TGameLineReader reader(View(bytes));
+            TGameLine line;
+            while (reader.Next(line)) {
+                GameWords(line.Text, words);
+                count += words.size();
+            }
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 void FillHandlingList(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
@@ -422,6 +468,16 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+
+    // The checker on a sound game folder of 100,000 lines (a limit adjuster's), with its floor; and on the editor's
+    // 100,000-line folder, whose made-up values give it about 760,000 findings to make.
+    const QString checked = scratch.filePath("checked-100000");
+    GenerateCheckedGameFolder(checked, 100000);
+    benchmark::RegisterBenchmark("check/100000", CheckGameFolder, checked, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_read_floor/100000", ReadGameFolderFloor, checked)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_many_findings/100000", CheckGameFolder, g_datasets.back().folder, false)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

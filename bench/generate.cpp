@@ -96,3 +96,52 @@ void GenerateGameFolder(const QString &folder, int lines)
     }
     Write(folder + "/data/handling.cfg", handling);
 }
+
+void GenerateCheckedGameFolder(const QString &folder, int lines)
+{
+    QDir().mkpath(folder + "/data");
+    std::mt19937 rng(lines);
+    std::string vehicles = "# generated vehicle definitions for a game with a limit adjuster\r\ncars\r\n";
+    std::string handling = "; generated handling table\r\n";
+    for (int n = 0; n < lines; ++n) {
+        const std::string id = std::to_string(400 + n);
+        vehicles += id + ", veh" + id + ", veh" + id + ", car, H" + id + ", V" + std::to_string(n % 1000000) +
+                    ", null, normal, " + std::to_string(rng() % 101) + ", 0, 0, -1, 0.7, 0.7, 0\r\n";
+        std::string line = "H" + id;
+        for (int f = 2; f <= 36; ++f) {
+            line += (f % 3 == 0) ? "\t" : " ";
+            switch (f) {
+            case 12:
+            case 20:
+            case 31:
+                line += std::to_string(rng() % 6);
+                break;
+            case 16:
+                line += "R";
+                break;
+            case 17:
+                line += "P";
+                break;
+            case 32:
+                line += "4000c001";
+                break;
+            case 33:
+                line += "20";
+                break;
+            case 34:
+            case 35:
+                line += std::to_string(rng() % 4);
+                break;
+            case 36:
+                line += std::to_string(rng() % 30);
+                break;
+            default:
+                line += std::to_string(1 + rng() % 1000) + "." + std::to_string(rng() % 10);
+            }
+        }
+        handling += line + "\r\n";
+    }
+    vehicles += "end\r\n";
+    Write(folder + "/data/vehicles.ide", vehicles);
+    Write(folder + "/data/handling.cfg", handling);
+}

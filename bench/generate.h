@@ -6,3 +6,7 @@
 // section holding the IDs 400-611 among many records outside that range, and a handling table of unique IDs with
 // comment lines and the special lines of some entries (bike, aircraft, boat by turns) between them.
 void GenerateGameFolder(const QString &folder, int lines);
+
+// Writes a made-up folder for a game with a limit adjuster that the checker finds sound: `lines` vehicle records
+// with IDs from 400 on, each with its own car line in a handling table of as many lines.
+void GenerateCheckedGameFolder(const QString &folder, int lines);

@@ -196,7 +196,7 @@ make_zip() {
     local runtime gcc_dir
     rm -rf "$dist" "$root/build/$zip_name"
     mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
-    cp "$build/src/app/tarrowby.exe" "$dist/tarrowby/"
+    cp "$build/src/app/tarrowby.exe" "$build/src/check/tarrowby-check.exe" "$dist/tarrowby/"
     for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
     cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"

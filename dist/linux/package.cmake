@@ -11,7 +11,11 @@ definitions in the cars section of data/vehicles.ide and the handling entries
 of data/handling.cfg. It shows one entry at a time on labelled pages and
 writes it back in the game's own format, leaving every other line as it was.
 It runs natively, for players who run the game through Wine or Proton.
-The interface is in Russian.")
+The interface is in Russian.
+.
+tarrowby-check, a console program, checks both files as the game reads them
+and reports what the game will misread or crash on, for players before
+starting the game and for mod packs in their CI.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

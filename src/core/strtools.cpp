@@ -1,27 +1,11 @@
 #include "strtools.h"
 
+#include "byteset.h"
 #include "errors.h"
 
-#include <array>
 #include <optional>
 
 namespace {
-
-// A character set as a table, so that a long set (FindCharPos is given the whole line as its skip set) costs one
-// pass to build instead of one pass per character tested.
-class CharSet
-{
-public:
-    explicit CharSet(std::string_view chars)
-    {
-        for (unsigned char c : chars)
-            m_has[c] = true;
-    }
-    bool Contains(char c) const { return m_has[static_cast<unsigned char>(c)]; }
-
-private:
-    std::array<bool, 256> m_has{};
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -87,7 +71,7 @@ void TTextInfo::Parse()
     int32_t length = 0;
     int32_t run = 0;
     const auto size = int32_t(SplitText.size());
-    const CharSet delimiters(Delimiters);
+    const TByteSet delimiters(Delimiters);
     for (int32_t k = 1; k <= size; ++k) {
         if (delimiters.Contains(SplitText[k - 1])) {
             length = 0;
@@ -146,12 +130,12 @@ std::string CollapseBlanks(std::string_view text, std::string_view separator)
 
 int FindCharPos(std::string_view text, std::string_view skipSet, std::string_view findSet)
 {
-    const CharSet skip(skipSet);
+    const TByteSet skip(skipSet);
     for (size_t i = 0; i < text.size(); ++i) {
         if (!skip.Contains(text[i]))
             return int(i + 1);
     }
-    const CharSet find(findSet);
+    const TByteSet find(findSet);
     for (size_t i = 0; i < text.size(); ++i) {
         if (find.Contains(text[i]))
             return int(i + 1);
@@ -178,3 +162,27 @@ int32_t StrToInt(std::string_view text)
 }
 
 int32_t StrToIntDef(std::string_view text, int32_t defaultValue) { return ParseInt(text).value_or(defaultValue); }
+
+std::string BlankKey(std::string_view line, std::string_view delimiter)
+{
+    std::string key;
+    auto push = [&](char c) {
+        if (delimiter.find(c) != std::string_view::npos)
+            return false;
+        key += c;
+        return true;
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != ' ' && c != '\t') {
+            if (!push(c))
+                return key;
+        } else if (i + 1 < line.size() && line[i + 1] != ' ' && line[i + 1] != '\t') {
+            for (char s : delimiter) {
+                if (!push(s))
+                    return key;
+            }
+        }
+    }
+    return key;
+}

@@ -46,6 +46,10 @@ std::string ExtractField(std::string_view text, std::string_view delimiters, int
 // trailing run vanishes.
 std::string CollapseBlanks(std::string_view text, std::string_view separator);
 
+// Field 1 of CollapseBlanks(line, delimiter) split at delimiter, made without collapsing the whole line: the key of
+// a blank record.
+std::string BlankKey(std::string_view line, std::string_view delimiter);
+
 // Position of the first character not in skipSet; failing that, of the first character in findSet; failing that 0.
 int FindCharPos(std::string_view text, std::string_view skipSet, std::string_view findSet);
 

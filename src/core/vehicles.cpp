@@ -3,20 +3,19 @@
 #include "controls.h"
 #include "editorstate.h"
 #include "errors.h"
+#include "gamereading.h"
 #include "records.h"
 #include "strtools.h"
 
-#include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int kFirstId = 400;
 constexpr int kLastId = 611;
 constexpr int kFreqField = 9;
-constexpr int kLastField = 15;
 
 // The controls of fields 2 to 8 and 10 to 15 of a record; field 9 is FreqBar.
 constexpr std::array<std::string_view, 7> kFieldsBeforeFreq = {"Edit1", "Edit2", "TypeBox", "Edit3",
@@ -41,29 +40,6 @@ std::string RecordKey(const TStringList &doc, const std::string &id)
     return id;
 }
 
-// The game reads a record as words: every comma and every byte up to the blank breaks it, and empty pieces are
-// dropped.
-// Stock files have records with a tab where a comma belongs, which only that reading puts in their places.
-const std::string kWordBreaks = [] {
-    std::string breaks = ",";
-    for (int c = 0; c <= ' '; ++c)
-        breaks += char(c);
-    return breaks;
-}();
-
-// Whether one of fields 2 to 15 holds a break inside it, where the comma reading would shift the record's later
-// fields against the game's.
-bool NeedsWordReading(std::string_view line)
-{
-    const TTextInfo fields(std::string(line), ",", 1);
-    for (int n = 2; n <= std::min(kLastField, int(fields.FieldCount)); ++n) {
-        const std::string text = Trim(fields.GetFieldText(n));
-        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
-            return true;
-    }
-    return false;
-}
-
 // The fields of one record as the page shows them: by commas and trimmed, or as the game's words when the record
 // needs that.
 class TRecordReader
@@ -74,22 +50,27 @@ public:
         , m_key(key)
         , m_index(FindCommaRecord(doc, key))
     {
-        if (m_index >= 0 && NeedsWordReading(doc[m_index]))
-            m_words.emplace(std::string(doc[m_index]), kWordBreaks, 0);
+        // Stock files have records with a tab where a comma belongs, which only the game's reading puts in their
+        // places.
+        if (m_index >= 0 && CommaFieldsSplit(doc[m_index])) {
+            for (std::string_view word : GameWords(doc[m_index]))
+                m_words.emplace_back(word);
+        }
     }
     bool Found() const { return m_index >= 0; }
     std::string Field(int n) const
     {
-        if (!m_words)
+        if (m_words.empty())
             return LookupCommaField(m_doc, m_key, n);
-        return n <= m_words->FieldCount ? m_words->GetFieldText(n) : std::string();
+        return n <= int(m_words.size()) ? m_words[size_t(n - 1)] : std::string();
     }
 
 private:
     const TStringList &m_doc;
     const std::string m_key;
     const int m_index;
-    std::optional<TTextInfo> m_words;
+    // The game's words of a record the comma reading would shift; empty for the others.
+    std::vector<std::string> m_words;
 };
 
 void FillList(TEditorState &state, TControls &ui)

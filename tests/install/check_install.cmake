@@ -44,10 +44,12 @@ endif()
 # Exactly the product's files: no tests, benchmarks or build leftovers.
 set(expected
     "${BINDIR}/tarrowby"
+    "${BINDIR}/tarrowby-check"
     "${DATADIR}/applications/${id}.desktop"
     "${DATADIR}/metainfo/${id}.metainfo.xml"
     "${DATADIR}/icons/hicolor/scalable/apps/${id}.svg"
     "${MANDIR}/man1/tarrowby.1.gz"
+    "${MANDIR}/man1/tarrowby-check.1.gz"
     "${DATADIR}/doc/tarrowby/copyright"
     "${DATADIR}/doc/tarrowby/changelog.gz")
 foreach(size 16 22 24 32 48 64 128 256)
@@ -100,3 +102,11 @@ if(NOT result EQUAL 0 OR NOT out STREQUAL "shown: Директория San Andre
     fail("the installed program did not show its dialog alone and end (${result}):\n${out}${err}")
 endif()
 message(STATUS "installed program: ${out}")
+
+# The checker, by its name on the PATH as a CI job runs it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${root}/${BINDIR}:$ENV{PATH}" tarrowby-check --version
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT result EQUAL 0 OR NOT out MATCHES "^tarrowby-check [0-9]+(\\.[0-9]+)*\n$")
+    fail("the installed tarrowby-check did not tell its version (${result}):\n${out}${err}")
+endif()
+message(STATUS "installed checker: ${out}")

@@ -1,0 +1,32 @@
+#pragma once
+
+// The list of a section's IDs (the vehicle list), and following a change of one line without reading the section
+// again.
+
+#include "stringlist.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry per ID from firstId to lastId: "ID name" for IDs with a record in the section, the bare ID otherwise.
+// The caller owns the result.
+TStringList ListSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
+
+// What ListSectionIds gave, with where it found the section and each name, so that it can follow a change of one
+// line without reading the whole section again.
+struct TSectionIds
+{
+    TStringList Entries;
+    std::string Section;
+    int FirstId = 0;
+    int LastId = -1;
+    int Start = 0;
+    int End = 0;
+    // Per entry, the line its name came from; -1 for a bare ID.
+    std::vector<int> NamedBy;
+};
+TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
+// Line index of list, which held oldLine, has been replaced: brings ids to what ListSectionIds gives for the list
+// now.
+void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine);
