@@ -151,7 +151,8 @@ end_to_end() {
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j"$(nproc)" --target tarrowby
     wine_ready
-    local work linux windows shots
+    local wine work linux windows shots
+    wine="$(wine_cmd)"
     work="$(mktemp -d)"
     linux="$work/linux-game"
     windows="$work/windows-game"
@@ -167,7 +168,7 @@ end_to_end() {
     # Only what the zip holds: no Qt or MinGW folder on the program's search path.
     env -u WINEPATH xvfb-run -a -s "-screen 0 1280x1024x24" \
         scripts/windows/drive.sh "$(win_path "$windows")" "$shots/windows" -- \
-        "$(wine_cmd)" "$work/tarrowby/tarrowby.exe"
+        "$wine" "$work/tarrowby/tarrowby.exe"
     local failed=0 file
     for file in data/vehicles.ide data/handling.cfg; do
         if cmp -s "demo/$file" "$linux/$file"; then
@@ -184,7 +185,7 @@ end_to_end() {
     grep -q "4321.5" "$windows/data/handling.cfg" || { echo "FAIL: the mass was not saved" >&2; failed=1; }
     echo "Screenshots of both runs: $shots"
     rm -rf "$work"
-    [ "$failed" -eq 0 ] || fail "the saved files differ (see above)"
+    [ "$failed" -eq 0 ] || fail "the two builds did not save the same edits (see above)"
     echo "end-to-end: the Windows build saved both files byte for byte as the Linux build"
 }
 
