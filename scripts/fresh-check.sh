@@ -10,6 +10,8 @@
 #   windows  scripts/windows.sh, with Qt for Windows bind-mounted read-only from this machine's cache (building
 #            it takes most of an hour); refuses to start without it
 #   --keep   leaves each root in place (its mounts undone) for a look inside
+#   --wait-qt  while scripts/windows.sh qt is still building Qt for Windows, makes the root and waits for the
+#            build to finish before the Windows check starts in it
 # Only committed work is checked. Needs root (mounts and chroot) and installs debootstrap when it is missing.
 # Environment: FRESH_ROOTS    where the roots are made (default build/fresh; each is removed after its check)
 #              FRESH_MIRROR   the Debian mirror, when this machine's apt sources name none for bookworm
@@ -22,13 +24,15 @@ repo="$(pwd)"
 release=bookworm
 roots="$(realpath -m "${FRESH_ROOTS:-$repo/build/fresh}")"
 keep=0
+wait_qt=0
 checks=()
 for arg in "$@"; do
     case "$arg" in
     --keep) keep=1 ;;
+    --wait-qt) wait_qt=1 ;;
     test | run | windows) checks+=("$arg") ;;
     *)
-        echo "usage: $0 [--keep] [test|run|windows]..." >&2
+        echo "usage: $0 [--keep] [--wait-qt] [test|run|windows]..." >&2
         exit 2
         ;;
     esac
@@ -61,7 +65,10 @@ if ! command -v debootstrap >/dev/null; then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends debootstrap
 fi
-if [[ " ${checks[*]} " == *" windows "* ]] && [ ! -f "$TARROWBY_QT_WINDOWS/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+# scripts/windows.sh qt writes this last.
+qt_done="$TARROWBY_QT_WINDOWS/share/tarrowby/qt-source.txt"
+if [[ " ${checks[*]} " == *" windows "* ]] && [ ! -f "$qt_done" ] &&
+    ! { [ "$wait_qt" -eq 1 ] && [ -d "$tarrowby_cache/qt6-mingw64-work" ]; }; then
     fail "no Qt for Windows in $TARROWBY_QT_WINDOWS: run scripts/windows.sh qt once first (about 40 minutes)"
 fi
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
@@ -190,6 +197,14 @@ check_in_root() {
             echo "the editor started and was still running 15 seconds later"'
         ;;
     windows)
+        if [ ! -f "$qt_done" ]; then
+            phase "waiting for scripts/windows.sh qt to finish Qt for Windows in $TARROWBY_QT_WINDOWS"
+            while [ ! -f "$qt_done" ]; do
+                [ -d "$tarrowby_cache/qt6-mingw64-work" ] || [ -f "$qt_done" ] ||
+                    fail "the build of Qt for Windows ended without finishing"
+                sleep 20
+            done
+        fi
         local qt_in_root="$root/root/.cache/tarrowby/qt6-mingw64"
         mkdir -p "$qt_in_root"
         mount --bind "$TARROWBY_QT_WINDOWS" "$qt_in_root"
