@@ -119,7 +119,8 @@ cleanup() {
     [ -z "$tmp" ] || rm -rf "$tmp"
     tmp=""
 }
-trap cleanup EXIT
+bundle=""
+trap 'cleanup; [ -z "$bundle" ] || rm -f "$bundle"' EXIT
 
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 TMPDIR="$tmp" \
@@ -127,8 +128,7 @@ in_root() {
 }
 
 check_in_root() {
-    local started=$SECONDS commit log
-    commit="$(git rev-parse HEAD)"
+    local started=$SECONDS log
     [ ! -e "$roots/$check" ] || fail "$roots/$check is in the way (left by a --keep run?): remove it first"
     root="$roots/$check"
     mkdir -p "$root"
@@ -162,7 +162,7 @@ check_in_root() {
         >/dev/null
 
     phase "cloning commit ${commit:0:12} in the root"
-    git bundle create -q "$root/root/tarrowby.bundle" HEAD
+    cp "$bundle" "$root/root/tarrowby.bundle"
     in_root git -c advice.detachedHead=false clone -q /root/tarrowby.bundle /root/tarrowby
     [ "$(in_root git -C /root/tarrowby rev-parse HEAD)" = "$commit" ] || fail "the clone is not at $commit"
 
@@ -217,6 +217,10 @@ check_in_root() {
 }
 
 mkdir -p "$roots"
+# The commit at the start is the one every check clones, whatever is committed meanwhile.
+bundle="$(mktemp "$roots/tarrowby.XXXXXX.bundle")"
+git bundle create -q "$bundle" HEAD
+commit="$(git bundle list-heads "$bundle" HEAD | cut -d' ' -f1)"
 for check in "${checks[@]}"; do
     check_in_root
     cleanup
