@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # What the Windows scripts share: where the caches are, how Wine is found and how a path becomes a Wine path.
 # Sourced by scripts/windows.sh, cmake/wine-run.sh and .ci/run; plain sh, as the emulator CTest runs is.
 
@@ -33,9 +34,8 @@ win_path() {
 }
 
 # The apt sources of this machine that serve release $2, as one-line entries of type $1 (deb or deb-src), from
-# both the one-line lists and the deb822 .sources files.
-apt_source_lines() {
-    local type codename f
+# both the one-line lists and the deb822 .sources files. A subshell, so that its variables stay its own.
+apt_source_lines() (
     type="$1"
     codename="$2"
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -62,4 +62,4 @@ apt_source_lines() {
             /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); opts = "[signed-by=" $0 "] " }
             END { flush() }' "$f"
     done
-}
+)
