@@ -13,29 +13,43 @@
 #   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
 # Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
 #              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
-set -euo pipefail
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 step="${1:-all}"
 
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby"
-export TARROWBY_QT_WINDOWS="${TARROWBY_QT_WINDOWS:-$cache/qt6-mingw64}"
+# The cache paths, WINEPREFIX and WINEDEBUG, find_wine and win_path.
+. scripts/windows/common.sh
+
+# A failure stops the run and says which step failed and on what; the step's own output above it says why.
+fail() {
+    echo "scripts/windows.sh $step: ${FUNCNAME[1]:-main} failed: $*" >&2
+    exit 1
+}
+on_error() {
+    local status=$? where="${FUNCNAME[*]:1}"
+    [ "$BASH_SUBSHELL" -eq 0 ] || return 0
+    [ "$where" = main ] || where="${where% main}"
+    echo "scripts/windows.sh $step: ${where// / in } failed: \`$BASH_COMMAND\` exited $status" >&2
+}
+trap on_error ERR
+
+cache="$tarrowby_cache"
 qt_prefix="$TARROWBY_QT_WINDOWS"
 qt_work="$cache/qt6-mingw64-work"
 build="$root/build/windows"
 dist="$root/build/windows-dist"
 zip_name="tarrowby-windows-x64.zip"
 triplet=x86_64-w64-mingw32
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
 
-# wine64 runs the 64-bit programs; xauth lets xvfb-run start its server; dpkg-dev unpacks the source package.
-# xdotool, imagemagick and Qt's X11 platform plugin drive and photograph the windows.
-scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 fonts-wine xvfb xauth dpkg-dev zip unzip \
-    perl xdotool imagemagick qt6-qpa-plugins
+# wine64 runs the 64-bit programs and wine puts them on PATH (wine64 alone keeps them in /usr/lib/wine); xauth
+# lets xvfb-run start its server; dpkg-dev unpacks the source package. xdotool, imagemagick and Qt's X11 platform
+# plugin drive and photograph the windows.
+scripts/deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth dpkg-dev zip \
+    unzip perl xdotool imagemagick qt6-qpa-plugins
 
 wine_cmd() {
-    if command -v wine >/dev/null; then echo wine; else echo wine64; fi
+    find_wine
 }
 
 # The deb-src twin of every apt source that serves this release, written to a private list so that the
@@ -44,32 +58,8 @@ make_source_list() {
     local codename list
     codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
     list="$1"
-    : >"$list"
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        awk -v c="$codename" '$1 == "deb" && $0 ~ (" " c "([ -]|$)") { $1 = "deb-src"; print }' "$f" >>"$list"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        # deb822 stanzas: keep those whose Suites name this release, as deb-src one-liners.
-        awk -v c="$codename" '
-            function flush() {
-                if (uris != "" && types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " c "[ -]")) {
-                    n = split(suites, s, " ")
-                    for (i = 1; i <= n; i++) print "deb-src " opts uris " " s[i] " " comps
-                }
-                types = uris = suites = comps = opts = ""
-            }
-            /^[ \t]*$/ { flush(); next }
-            /^#/ { next }
-            /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-            /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
-            /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-            /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
-            /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); opts = "[signed-by=" $0 "] " }
-            END { flush() }' "$f" >>"$list"
-    done
-    [ -s "$list" ] || { echo "No apt source for release $codename to fetch qt6-base's source from" >&2; exit 1; }
+    apt_source_lines deb-src "$codename" >"$list"
+    [ -s "$list" ] || fail "no apt source for release $codename to fetch qt6-base's source from"
 }
 
 build_qt() {
@@ -90,7 +80,7 @@ build_qt() {
     (cd "$qt_work/src" && apt-get "${apt_opts[@]}" source -qq "qt6-base=$version")
     local src
     src="$(find "$qt_work/src" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)"
-    [ -n "$src" ] || { echo "qt6-base source did not unpack" >&2; exit 1; }
+    [ -n "$src" ] || fail "qt6-base's source did not unpack into $qt_work/src"
 
     # Only what the editor and its tests use: Core, Gui, Widgets, Test and the Windows platform and styles.
     # Debian's source lacks the Wintab header (tablet events), and without OpenGL the platform plugin
@@ -123,9 +113,19 @@ build_product() {
 }
 
 wine_ready() {
-    # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite.
+    # A fresh Wine prefix on first use; wineboot would otherwise run inside the first suite. Its chatter is kept
+    # out of the way and shown only when it fails.
+    local wine log
+    wine="$(wine_cmd)"
     mkdir -p "$WINEPREFIX"
-    xvfb-run -a "$(wine_cmd)" wineboot -u >/dev/null 2>&1 || true
+    log="$(mktemp)"
+    if ! xvfb-run -a "$wine" wineboot -u >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        fail "making the Wine prefix $WINEPREFIX: \`xvfb-run -a $wine wineboot -u\` failed (its output is above)"
+    fi
+    rm -f "$log"
+    [ -d "$WINEPREFIX/drive_c/windows" ] || fail "wineboot made no Wine prefix in $WINEPREFIX"
     # Wine's own versions of the Windows core fonts ("MS Sans Serif", Tahoma), where Windows keeps them: without
     # them the prefix knows only the Linux fonts, and the windows would not look as they do on Windows.
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
@@ -145,7 +145,7 @@ screenshots() {
     mkdir -p "$out"
     out="$(cd "$out" && pwd)"
     QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1280x1024x24" \
-        cmake/wine-run.sh "$build/tests/ui/tarrowby_screenshots.exe" "Z:$(echo "$out" | tr / '\\')"
+        cmake/wine-run.sh "$build/tests/ui/tarrowby_screenshots.exe" "$(win_path "$out")"
     echo "Screenshots of the Windows build: $out"
 }
 
@@ -154,7 +154,8 @@ end_to_end() {
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j"$(nproc)" --target tarrowby
     wine_ready
-    local work linux windows shots
+    local wine work linux windows shots
+    wine="$(wine_cmd)"
     work="$(mktemp -d)"
     linux="$work/linux-game"
     windows="$work/windows-game"
@@ -169,8 +170,8 @@ end_to_end() {
     echo "Driving the unzipped tarrowby.exe under Wine"
     # Only what the zip holds: no Qt or MinGW folder on the program's search path.
     env -u WINEPATH xvfb-run -a -s "-screen 0 1280x1024x24" \
-        scripts/windows/drive.sh "Z:$(echo "$windows" | tr / '\\')" "$shots/windows" -- \
-        "$(wine_cmd)" "$work/tarrowby/tarrowby.exe"
+        scripts/windows/drive.sh "$(win_path "$windows")" "$shots/windows" -- \
+        "$wine" "$work/tarrowby/tarrowby.exe"
     local failed=0 file
     for file in data/vehicles.ide data/handling.cfg; do
         if cmp -s "demo/$file" "$linux/$file"; then
@@ -187,7 +188,7 @@ end_to_end() {
     grep -q "4321.5" "$windows/data/handling.cfg" || { echo "FAIL: the mass was not saved" >&2; failed=1; }
     echo "Screenshots of both runs: $shots"
     rm -rf "$work"
-    [ "$failed" -eq 0 ] || exit 1
+    [ "$failed" -eq 0 ] || fail "the two builds did not save the same edits (see above)"
     echo "end-to-end: the Windows build saved both files byte for byte as the Linux build"
 }
 
