@@ -227,7 +227,7 @@ make_installer() {
     rm -f "$root"/build/tarrowby-*-setup.exe
     scripts/windows/installer.sh "$dist/tarrowby" "$build/dist/windows/installer.nsi" "$root/build"
     installer="$(echo "$root"/build/tarrowby-*-setup.exe)"
-    [ -f "$installer" ] || { echo "makensis made no installer" >&2; exit 1; }
+    [ -f "$installer" ] || fail "making the installer: makensis made no tarrowby-*-setup.exe in build/"
     echo "Installer: build/$(basename "$installer") ($(stat -c %s "$installer") bytes)"
 }
 
