@@ -1,21 +1,12 @@
 // Checking any bytes as vehicles.ide and handling.cfg: findings, never a crash, a hang or unbounded memory.
 #include "checker.h"
 #include "checkreport.h"
+#include "fuzzcheck.h"
 
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,4 +1,5 @@
 // Loading any bytes into Document and saving them back.
+#include "fuzzcheck.h"
 #include "records.h"
 
 #include <QCoreApplication>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QString Scratch(const char *name)
 {

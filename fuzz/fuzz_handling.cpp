@@ -1,6 +1,7 @@
 // Decoding any handling line into the controls and encoding them back.
 #include "errors.h"
 #include "fakecontrols.h"
+#include "fuzzcheck.h"
 #include "handling.h"
 #include "strtools.h"
 
@@ -8,12 +9,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool StartsWith(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 

@@ -1,6 +1,7 @@
 // Sequences of record operations on arbitrary documents, checked against their plain forms and for the promise
 // that a store changes or inserts exactly one line and leaves every other line as it was.
 #include "errors.h"
+#include "fuzzcheck.h"
 #include "records.h"
 #include "straightrecords.h"
 
@@ -10,12 +11,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool Documented(const char *message)
 {

@@ -1,17 +1,8 @@
 // Reading any line as a special line, and the rebuilt line reading back the same.
+#include "fuzzcheck.h"
 #include "specialdata.h"
 
 #include <cstdlib>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

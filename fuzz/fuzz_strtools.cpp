@@ -1,19 +1,10 @@
 // Field splitter: any text, delimiter set, field number and run limit.
+#include "fuzzcheck.h"
 #include "strtools.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
