@@ -4,8 +4,8 @@
 #include "controls.h"
 #include "editorstate.h"
 #include "errors.h"
+#include "extradata.h"
 #include "records.h"
-#include "specialdata.h"
 #include "strtools.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 #include "codepage.h"
 #include "errorbox.h"
 #include "errors.h"
+#include "extradata.h"
+#include "extratable.h"
 #include "handling.h"
 #include "records.h"
-#include "specialdata.h"
-#include "specialtable.h"
 #include "standinfont.h"
 #include "vehicles.h"
 

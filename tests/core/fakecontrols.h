@@ -3,8 +3,8 @@
 // An in-memory stand-in for the editor window's controls, for running the page logic without widgets.
 
 #include "controls.h"
+#include "extradata.h"
 #include "records.h"
-#include "specialdata.h"
 
 #include <algorithm>
 #include <functional>

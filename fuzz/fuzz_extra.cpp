@@ -1,6 +1,6 @@
 // Reading any line as a special line, and the rebuilt line reading back the same.
+#include "extradata.h"
 #include "fuzzcheck.h"
-#include "specialdata.h"
 
 #include <cstdlib>
 

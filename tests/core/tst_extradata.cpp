@@ -1,8 +1,8 @@
 #include "editorstate.h"
+#include "extradata.h"
 #include "fakecontrols.h"
 #include "handling.h"
 #include "records.h"
-#include "specialdata.h"
 #include "testutil.h"
 #include "vehicles.h"
 
@@ -20,14 +20,14 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The entries of special.cfg in list order.
+// The entries of extra.cfg in list order.
 const QStringList kEntries = {"LEANER", "SKIFF", "GLIDER", "DUCKLING", "PLAIN", "STUBBY", "STICKY", "TWICE"};
 
 } // namespace
 
 // The special data page over a fixture of every case: what it shows for each entry, what it writes back and what it
 // refuses.
-class TestSpecialData : public QObject
+class TestExtraData : public QObject
 {
     Q_OBJECT
 
@@ -54,12 +54,12 @@ private:
     QString m_handling;
 };
 
-void TestSpecialData::init()
+void TestExtraData::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir().mkpath(m_dir->filePath("data")));
     m_handling = DataFilePath(m_dir->path(), TDataFile::Handling);
-    QVERIFY(QFile::copy(TEST_DATA_DIR "/special.cfg", m_handling));
+    QVERIFY(QFile::copy(TEST_DATA_DIR "/extra.cfg", m_handling));
     QVERIFY(QFile::copy(TEST_DATA_DIR "/vehicles.ide", DataFilePath(m_dir->path(), TDataFile::Vehicles)));
     m_state = TEditorState{};
     m_state.GameDir = m_dir->path();
@@ -69,14 +69,14 @@ void TestSpecialData::init()
     QCOMPARE(m_ui.items["HandlingBox"].size(), size_t(kEntries.size()));
 }
 
-void TestSpecialData::Pick(const QString &entry)
+void TestExtraData::Pick(const QString &entry)
 {
     m_ui.Select("HandlingBox", int(kEntries.indexOf(entry)));
     HandlingBoxChange(m_state, m_ui);
     QCOMPARE(Q(m_ui.Text("HandlingBox")), entry);
 }
 
-void TestSpecialData::shownBlocks_data()
+void TestExtraData::shownBlocks_data()
 {
     QTest::addColumn<QString>("entry");
     // Per block: marker, editable or not, the values shown joined by one blank.
@@ -112,7 +112,7 @@ void TestSpecialData::shownBlocks_data()
                                                       << "TWICE: Самолёт или вертолёт «$».";
 }
 
-void TestSpecialData::shownBlocks()
+void TestExtraData::shownBlocks()
 {
     QFETCH(QString, entry);
     QFETCH(QStringList, blocks);
@@ -131,7 +131,7 @@ void TestSpecialData::shownBlocks()
     QCOMPARE(QString::fromStdString(SpecialSummary(m_ui.special)), summary);
 }
 
-void TestSpecialData::captionsColumnsAndUnits()
+void TestExtraData::captionsColumnsAndUnits()
 {
     // Every value has a caption and its header column; only the bike's four angles have a unit.
     QStringList withUnit;
@@ -152,7 +152,7 @@ void TestSpecialData::captionsColumnsAndUnits()
     QCOMPARE(Q(std::string(SpecialKindOf('%')->Values[13].Column)), "fLookLRBehindCamHeight");
 }
 
-void TestSpecialData::writeBackInPlace()
+void TestExtraData::writeBackInPlace()
 {
     Pick("DUCKLING");
     m_ui.specialEdits[{0, 3}] = "0.15";
@@ -178,21 +178,21 @@ void TestSpecialData::writeBackInPlace()
                              "0.9 0.98 0.99 0.998 0.999");
 }
 
-void TestSpecialData::saveKeepsEveryOtherByte()
+void TestExtraData::saveKeepsEveryOtherByte()
 {
     Pick("LEANER");
     m_ui.specialEdits[{0, 4}] = "50.0";
     HandlingBoxDropDown(m_state, m_ui);
     SaveDocument(m_state, m_state.CurrentFile);
 
-    QByteArray expected = ReadAll(TEST_DATA_DIR "/special.cfg");
+    QByteArray expected = ReadAll(TEST_DATA_DIR "/extra.cfg");
     // The car line is rebuilt with single blanks, the bike line in the same way, nothing else moves.
     expected.replace("LEANER\t1500.0", "LEANER 1500.0");
     expected.replace("!  LEANER 0.20 0.10 0.05 1.2 45.0", "! LEANER 0.20 0.10 0.05 1.2 50.0");
     QCOMPARE(ReadAll(m_handling), expected);
 }
 
-void TestSpecialData::refusals_data()
+void TestExtraData::refusals_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("block");
@@ -207,7 +207,7 @@ void TestSpecialData::refusals_data()
                                << "\"Высота камеры взгляда назад\" (fLookLRBehindCamHeight, Лодка) содержит пробел";
 }
 
-void TestSpecialData::refusals()
+void TestExtraData::refusals()
 {
     QFETCH(QString, entry);
     QFETCH(int, block);
@@ -225,7 +225,7 @@ void TestSpecialData::refusals()
     QCOMPARE(Document(), before);
 }
 
-void TestSpecialData::readOnlyEntriesNeverChangeOrGrow_data()
+void TestExtraData::readOnlyEntriesNeverChangeOrGrow_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::newRow("none") << "PLAIN";
@@ -233,7 +233,7 @@ void TestSpecialData::readOnlyEntriesNeverChangeOrGrow_data()
     QTest::newRow("marker glued to the name") << "STICKY";
 }
 
-void TestSpecialData::readOnlyEntriesNeverChangeOrGrow()
+void TestExtraData::readOnlyEntriesNeverChangeOrGrow()
 {
     QFETCH(QString, entry);
     Pick(entry);
@@ -243,7 +243,7 @@ void TestSpecialData::readOnlyEntriesNeverChangeOrGrow()
     QCOMPARE(Document(), before);
 }
 
-void TestSpecialData::followsTheDocumentAfterStores()
+void TestExtraData::followsTheDocumentAfterStores()
 {
     // Write-backs replace lines in place; the next showing reads what they stored, and a reloaded file from disk.
     Pick("SKIFF");
@@ -268,5 +268,5 @@ void TestSpecialData::followsTheDocumentAfterStores()
     QCOMPARE(Q(m_ui.special.Blocks.at(0).Values.at(0)), "0.60");
 }
 
-QTEST_GUILESS_MAIN(TestSpecialData)
-#include "tst_specialdata.moc"
+QTEST_GUILESS_MAIN(TestExtraData)
+#include "tst_extradata.moc"

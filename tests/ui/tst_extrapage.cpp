@@ -19,7 +19,7 @@ namespace {
 
 QByteArray Fixture()
 {
-    QFile file(TEST_DATA_DIR "/special.cfg");
+    QFile file(TEST_DATA_DIR "/extra.cfg");
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -27,7 +27,7 @@ QByteArray Fixture()
 
 // The special data page driven from the keyboard alone, as a user without a mouse does: reaching it, moving
 // between values, editing one, and saving from the Mass and size page.
-class TestSpecialPage : public QObject
+class TestExtraPage : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private:
     QString m_handling;
 };
 
-void TestSpecialPage::init()
+void TestExtraPage::init()
 {
     m_game = std::make_unique<TGameFolder>();
     m_boxes = std::make_unique<TErrorBoxes>();
@@ -62,13 +62,13 @@ void TestSpecialPage::init()
     m_game->Write(m_handling, Fixture());
 }
 
-void TestSpecialPage::cleanup()
+void TestExtraPage::cleanup()
 {
     m_boxes.reset();
     m_game.reset();
 }
 
-void TestSpecialPage::Open()
+void TestExtraPage::Open()
 {
     StartAndOpen(m_game->Path());
     m_window = VehEdForm();
@@ -77,7 +77,7 @@ void TestSpecialPage::Open()
     ClickTab(m_window, 1);
 }
 
-void TestSpecialPage::PickWithKeys(const QString &entry)
+void TestExtraPage::PickWithKeys(const QString &entry)
 {
     auto *list = W<QComboBox>("HandlingBox");
     const int target = list->findText(entry);
@@ -86,7 +86,7 @@ void TestSpecialPage::PickWithKeys(const QString &entry)
         QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
 }
 
-void TestSpecialPage::SwitchToPage(const char *page, bool back)
+void TestExtraPage::SwitchToPage(const char *page, bool back)
 {
     auto *pages = W<QTabWidget>("PageControl1");
     // The keys switch pages while the focus is inside the page control; from the buttons, the tab row is first.
@@ -98,14 +98,14 @@ void TestSpecialPage::SwitchToPage(const char *page, bool back)
     QCOMPARE(pages->currentWidget()->objectName(), QString(page));
 }
 
-bool TestSpecialPage::TabTo(QWidget *control)
+bool TestExtraPage::TabTo(QWidget *control)
 {
     for (int step = 0; step < 200 && QApplication::focusWidget() != control; ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     return QApplication::focusWidget() == control;
 }
 
-void TestSpecialPage::pageStandsBeforeAbout()
+void TestExtraPage::pageStandsBeforeAbout()
 {
     Open();
     auto *pages = W<QTabWidget>("PageControl1");
@@ -115,7 +115,7 @@ void TestSpecialPage::pageStandsBeforeAbout()
     QCOMPARE(pages->widget(7)->objectName(), "TabSheet7");
 }
 
-void TestSpecialPage::keyboardEditIsSaved()
+void TestExtraPage::keyboardEditIsSaved()
 {
     Open();
     auto *list = W<QComboBox>("HandlingBox");
@@ -173,7 +173,7 @@ void TestSpecialPage::keyboardEditIsSaved()
     QCOMPARE(m_boxes->Texts, QStringList());
 }
 
-void TestSpecialPage::entriesWithoutEditableLines()
+void TestExtraPage::entriesWithoutEditableLines()
 {
     Open();
     auto *list = W<QComboBox>("HandlingBox");
@@ -226,5 +226,5 @@ void TestSpecialPage::entriesWithoutEditableLines()
     QCOMPARE(m_game->Read(m_handling), Fixture());
 }
 
-QTEST_MAIN(TestSpecialPage)
-#include "tst_specialpage.moc"
+QTEST_MAIN(TestExtraPage)
+#include "tst_extrapage.moc"

@@ -1,4 +1,4 @@
-#include "specialdata.h"
+#include "extradata.h"
 
 #include "codepage.h"
 #include "controls.h"

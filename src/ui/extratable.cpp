@@ -1,7 +1,7 @@
-#include "specialtable.h"
+#include "extratable.h"
 
 #include "codepage.h"
-#include "specialdata.h"
+#include "extradata.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
