@@ -1,12 +1,12 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
-#include "checker.h"
-#include "controls.h"
+#include "editor/controls.h"
 #include "errorbox.h"
-#include "gamereading.h"
+#include "game/checker.h"
+#include "game/gamereading.h"
 #include "generate.h"
-#include "records.h"
 #include "startup.h"
+#include "text/records.h"
 
 #include <QApplication>
 #include <QComboBox>

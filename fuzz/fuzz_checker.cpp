@@ -1,7 +1,7 @@
 // Checking any bytes as vehicles.ide and handling.cfg: findings, never a crash, a hang or unbounded memory.
-#include "checker.h"
-#include "checkreport.h"
 #include "fuzzcheck.h"
+#include "game/checker.h"
+#include "game/checkreport.h"
 
 #include <cstdlib>
 #include <optional>

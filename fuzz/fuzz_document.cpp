@@ -1,6 +1,6 @@
 // Loading any bytes into Document and saving them back.
 #include "fuzzcheck.h"
-#include "records.h"
+#include "text/records.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Reading any line as a special line, and the rebuilt line reading back the same.
-#include "extradata.h"
+#include "editor/extradata.h"
 #include "fuzzcheck.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Decoding any handling line into the controls and encoding them back.
-#include "errors.h"
+#include "editor/handling.h"
 #include "fakecontrols.h"
 #include "fuzzcheck.h"
-#include "handling.h"
-#include "strtools.h"
+#include "text/errors.h"
+#include "text/strtools.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Sequences of record operations on arbitrary documents, checked against their plain forms and for the promise
 // that a store changes or inserts exactly one line and leaves every other line as it was.
-#include "errors.h"
 #include "fuzzcheck.h"
-#include "records.h"
 #include "straightrecords.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 // Field splitter: any text, delimiter set, field number and run limit.
 #include "fuzzcheck.h"
-#include "strtools.h"
+#include "text/strtools.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

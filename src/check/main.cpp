@@ -1,10 +1,10 @@
 // tarrowby-check: checks vehicles.ide and handling.cfg as the game reads them. The command line only picks the
 // files and the format; the reading and the findings are the core's.
 
-#include "checker.h"
-#include "checkreport.h"
 #include "console.h"
-#include "errors.h"
+#include "game/checker.h"
+#include "game/checkreport.h"
+#include "text/errors.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "dropdownlist.h"
 
-#include "codepage.h"
+#include "text/codepage.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "records.h"
+#include "text/records.h"
 
 class TItemModel;
 

@@ -1,7 +1,7 @@
 #include "extratable.h"
 
-#include "codepage.h"
-#include "extradata.h"
+#include "editor/extradata.h"
+#include "text/codepage.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

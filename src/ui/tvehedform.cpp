@@ -2,15 +2,15 @@
 #include "ui_tvehedform.h"
 
 #include "artwork.h"
-#include "codepage.h"
+#include "editor/extradata.h"
+#include "editor/handling.h"
+#include "editor/vehicles.h"
 #include "errorbox.h"
-#include "errors.h"
-#include "extradata.h"
 #include "extratable.h"
-#include "handling.h"
-#include "records.h"
 #include "standinfont.h"
-#include "vehicles.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls.h"
-#include "editorstate.h"
+#include "editor/controls.h"
+#include "editor/editorstate.h"
 
 #include <QHash>
 #include <QWidget>

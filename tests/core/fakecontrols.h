@@ -2,9 +2,9 @@
 
 // An in-memory stand-in for the editor window's controls, for running the page logic without widgets.
 
-#include "controls.h"
-#include "extradata.h"
-#include "records.h"
+#include "editor/controls.h"
+#include "editor/extradata.h"
+#include "text/records.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,9 +3,9 @@
 // The record operations written the plain way, step by step as their rules read, with no shortcuts. The fast
 // operations of records.h must give exactly the same results; tests and fuzz targets compare the two.
 
-#include "errors.h"
-#include "records.h"
-#include "strtools.h"
+#include "text/errors.h"
+#include "text/records.h"
+#include "text/strtools.h"
 
 #include <string>
 

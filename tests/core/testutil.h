@@ -2,8 +2,8 @@
 
 // Small helpers the core tests share.
 
-#include "errors.h"
-#include "records.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "checker.h"
-#include "checkreport.h"
-#include "gamereading.h"
+#include "game/checker.h"
+#include "game/checkreport.h"
+#include "game/gamereading.h"
 
 #include <QFile>
 #include <QJsonArray>

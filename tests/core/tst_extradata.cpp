@@ -1,10 +1,10 @@
-#include "editorstate.h"
-#include "extradata.h"
+#include "editor/editorstate.h"
+#include "editor/extradata.h"
+#include "editor/handling.h"
+#include "editor/vehicles.h"
 #include "fakecontrols.h"
-#include "handling.h"
-#include "records.h"
 #include "testutil.h"
-#include "vehicles.h"
+#include "text/records.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "editorstate.h"
-#include "errors.h"
+#include "editor/editorstate.h"
+#include "editor/handling.h"
+#include "editor/vehicles.h"
 #include "fakecontrols.h"
-#include "handling.h"
-#include "records.h"
 #include "testutil.h"
-#include "vehicles.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <QFile>
 #include <QTemporaryDir>

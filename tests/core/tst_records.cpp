@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "records.h"
 #include "testutil.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <QDir>
 #include <QFile>

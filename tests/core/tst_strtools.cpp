@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "strtools.h"
 #include "testutil.h"
+#include "text/errors.h"
+#include "text/strtools.h"
 
 #include <QTest>
 

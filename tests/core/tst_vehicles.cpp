@@ -1,9 +1,9 @@
-#include "editorstate.h"
-#include "errors.h"
+#include "editor/editorstate.h"
+#include "editor/vehicles.h"
 #include "fakecontrols.h"
-#include "records.h"
 #include "testutil.h"
-#include "vehicles.h"
+#include "text/errors.h"
+#include "text/records.h"
 
 #include <QDir>
 #include <QFile>

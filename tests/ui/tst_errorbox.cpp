@@ -1,5 +1,5 @@
 #include "errorbox.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "uitest.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "records.h"
+#include "text/records.h"
 #include "tvehedform.h"
 #include "uitest.h"
 

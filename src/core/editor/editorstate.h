@@ -2,8 +2,8 @@
 
 // The state the editor's pages share: the loaded file's lines, the game directory and which file is loaded.
 
-#include "extradata.h"
-#include "records.h"
+#include "editor/extradata.h"
+#include "text/records.h"
 
 #include <QString>
 

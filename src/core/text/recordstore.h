@@ -3,7 +3,7 @@
 // Finding, reading, replacing and inserting one record of a list by its key: comma records (vehicles.ide) and blank
 // records (handling.cfg).
 
-#include "stringlist.h"
+#include "text/stringlist.h"
 
 #include <string>
 #include <string_view>

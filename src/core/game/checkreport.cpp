@@ -1,6 +1,6 @@
 #include "checkreport.h"
 
-#include "codepage.h"
+#include "text/codepage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "extradata.h"
 
-#include "codepage.h"
-#include "controls.h"
-#include "editorstate.h"
-#include "errors.h"
-#include "records.h"
-#include "strtools.h"
+#include "editor/controls.h"
+#include "editor/editorstate.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/records.h"
+#include "text/strtools.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "sectionids.h"
 
-#include "strtools.h"
+#include "text/strtools.h"
 
 #include <optional>
 

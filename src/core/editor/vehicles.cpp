@@ -1,11 +1,11 @@
 #include "vehicles.h"
 
-#include "controls.h"
-#include "editorstate.h"
-#include "errors.h"
-#include "gamereading.h"
-#include "records.h"
-#include "strtools.h"
+#include "editor/controls.h"
+#include "editor/editorstate.h"
+#include "game/gamereading.h"
+#include "text/errors.h"
+#include "text/records.h"
+#include "text/strtools.h"
 
 #include <array>
 #include <string_view>

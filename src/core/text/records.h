@@ -6,7 +6,7 @@
 // - collect.h: one field of every line (the handling list);
 // - sectionids.h: the IDs of a section (the vehicle list).
 
-#include "collect.h"
-#include "recordstore.h"
-#include "sectionids.h"
-#include "stringlist.h"
+#include "text/collect.h"
+#include "text/recordstore.h"
+#include "text/sectionids.h"
+#include "text/stringlist.h"

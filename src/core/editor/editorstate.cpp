@@ -1,6 +1,6 @@
 #include "editorstate.h"
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The list of a section's IDs (the vehicle list), and following a change of one line without reading the section
 // again.
 
-#include "stringlist.h"
+#include "text/stringlist.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "errors.h"
 
-#include "codepage.h"
+#include "text/codepage.h"
 
 TarrowbyError::TarrowbyError(const std::string &message)
     : std::runtime_error(message)

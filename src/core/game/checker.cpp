@@ -1,8 +1,8 @@
 #include "checker.h"
 
-#include "codepage.h"
-#include "gamereading.h"
-#include "strtools.h"
+#include "game/gamereading.h"
+#include "text/codepage.h"
+#include "text/strtools.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // The checker's findings as text for people (one line each, in the compilers' shape that editors and CI logs make
 // clickable, then a summary) and as JSON for tools. One set of findings, two formats chosen by the caller.
 
-#include "checker.h"
+#include "game/checker.h"
 
 #include <QByteArray>
 #include <QString>

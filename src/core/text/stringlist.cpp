@@ -1,7 +1,7 @@
 #include "stringlist.h"
 
-#include "byteset.h"
-#include "errors.h"
+#include "text/byteset.h"
+#include "text/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

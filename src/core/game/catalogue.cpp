@@ -1,6 +1,6 @@
 // The catalogue of the checker's findings: one row each. The order of the rows is the order of TCheck.
 
-#include "checker.h"
+#include "game/checker.h"
 
 namespace {
 

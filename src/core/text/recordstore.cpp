@@ -1,8 +1,8 @@
 #include "recordstore.h"
 
-#include "codepage.h"
-#include "errors.h"
-#include "strtools.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/strtools.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "strtools.h"
 
-#include "byteset.h"
-#include "errors.h"
+#include "text/byteset.h"
+#include "text/errors.h"
 
 #include <optional>
 

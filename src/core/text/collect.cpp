@@ -1,7 +1,7 @@
 #include "collect.h"
 
-#include "byteset.h"
-#include "strtools.h"
+#include "text/byteset.h"
+#include "text/strtools.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Collecting one field of every line of a list (the handling list), and following a change of one line without
 // collecting again.
 
-#include "stringlist.h"
+#include "text/stringlist.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
 #include "handling.h"
 
-#include "codepage.h"
-#include "controls.h"
-#include "editorstate.h"
-#include "errors.h"
-#include "extradata.h"
-#include "records.h"
-#include "strtools.h"
+#include "editor/controls.h"
+#include "editor/editorstate.h"
+#include "editor/extradata.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/records.h"
+#include "text/strtools.h"
 
 #include <algorithm>
 #include <array>
