@@ -1,5 +1,6 @@
 #include "errorbox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -11,6 +12,23 @@ std::function<void(QMessageBox &)> &Answerer()
 {
     static std::function<void(QMessageBox &)> answerer;
     return answerer;
+}
+
+std::function<void(QMessageBox &)> &QuestionAnswerer()
+{
+    static std::function<void(QMessageBox &)> answerer;
+    return answerer;
+}
+
+// Runs a question box and gives the standard button that closed it.
+QMessageBox::StandardButton Ask(QMessageBox &box)
+{
+    box.setObjectName("QuestionBox");
+    if (QuestionAnswerer())
+        QTimer::singleShot(0, &box, [&box] { QuestionAnswerer()(box); });
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
 }
 
 } // namespace
@@ -48,3 +66,38 @@ void RunHandler(QWidget *window, const std::function<void()> &handler)
 }
 
 void SetErrorBoxAnswerer(std::function<void(QMessageBox &)> answerer) { Answerer() = std::move(answerer); }
+
+TSaveAnswer AskToSaveChanges(QWidget *parent, const QString &fileName)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+                    QString::fromUtf8("В файле «%1» есть несохранённые изменения. Сохранить их?").arg(fileName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QString::fromUtf8("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QString::fromUtf8("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (Ask(box)) {
+    case QMessageBox::Save:
+        return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveAnswer::Discard;
+    default:
+        return TSaveAnswer::Cancel;
+    }
+}
+
+bool AskToOverwriteChanged(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+                    QString::fromUtf8("Файл «%1» изменён другой программой после загрузки. Перезаписать его?").arg(path),
+                    QMessageBox::Save | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QString::fromUtf8("Перезаписать"));
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+    // Keeping the other program's file is the safe side of a slip of the Enter key.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return Ask(box) == QMessageBox::Save;
+}
+
+void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer) { QuestionAnswerer() = std::move(answerer); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The error box: where an error that escapes a bound handler reaches the user. Every window event runs its
-// handler through RunHandler, the one place that catches.
+// The program's message boxes. The error box: where an error that escapes a bound handler reaches the user; every
+// window event runs its handler through RunHandler, the one place that catches. The questions: what the editor asks
+// before it would drop or overwrite someone's work.
 
 #include <QString>
 
@@ -27,3 +28,14 @@ void RunHandler(QWidget *window, const std::function<void()> &handler);
 // For tests: called with every error box once it is open; it answers the box instead of a user. An empty function
 // restores waiting for the user.
 void SetErrorBoxAnswerer(std::function<void(QMessageBox &)> answerer);
+
+enum class TSaveAnswer { Save, Discard, Cancel };
+// "В файле «NAME» есть несохранённые изменения. Сохранить их?" with «Сохранить» (the default), «Не сохранять» and
+// «Отмена» (Esc, and the box's close button).
+TSaveAnswer AskToSaveChanges(QWidget *parent, const QString &fileName);
+// "Файл «PATH» изменён другой программой после загрузки. Перезаписать его?" with «Перезаписать» and «Отмена»
+// (the default, Esc): true to overwrite.
+bool AskToOverwriteChanged(QWidget *parent, const QString &path);
+
+// For tests: called with every question once it is open, as SetErrorBoxAnswerer is with the error box.
+void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer);

@@ -5,7 +5,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -35,6 +37,28 @@ size_t ValueRows(const TSpecialBlock &block)
 {
     return !block.Editable && block.Values.empty() ? 0 : SpecialKindOf(block.Marker)->Values.size();
 }
+
+// Announces every keystroke of an open edit, so that the window can mark unsaved work from the first one.
+class TValueDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TValueDelegate(TSpecialTable *table)
+        : QStyledItemDelegate(table)
+        , m_table(table)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            connect(line, &QLineEdit::textEdited, m_table, &TSpecialTable::valueEdited);
+        return editor;
+    }
+
+private:
+    TSpecialTable *m_table;
+};
 
 } // namespace
 
@@ -66,6 +90,8 @@ TSpecialTable::TSpecialTable(QWidget *parent)
     setPalette(colours);
     // Nothing to edit until an entry is shown.
     setEnabled(false);
+    setItemDelegate(new TValueDelegate(this));
+    connect(this, &QTableWidget::itemChanged, this, &TSpecialTable::valueEdited);
     // Enter edits the value it stands on.
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         if (state() != EditingState)
@@ -162,10 +188,27 @@ QString TSpecialTable::Value(int block, int value)
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
-    if (block < 0 || size_t(block) >= m_rows.size() || value < 0 || size_t(value) >= m_rows[size_t(block)].size())
-        return {};
-    const QTableWidgetItem *cell = item(m_rows[size_t(block)][size_t(value)], kValueColumn);
+    const QTableWidgetItem *cell = ValueItem(block, value);
     return cell ? cell->text() : QString();
+}
+
+QString TSpecialTable::ShownValue(int block, int value) const
+{
+    const QTableWidgetItem *cell = ValueItem(block, value);
+    if (!cell)
+        return {};
+    if (state() == EditingState && currentItem() == cell) {
+        if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(currentIndex())))
+            return editor->text();
+    }
+    return cell->text();
+}
+
+const QTableWidgetItem *TSpecialTable::ValueItem(int block, int value) const
+{
+    if (block < 0 || size_t(block) >= m_rows.size() || value < 0 || size_t(value) >= m_rows[size_t(block)].size())
+        return nullptr;
+    return item(m_rows[size_t(block)][size_t(value)], kValueColumn);
 }
 
 QModelIndex TSpecialTable::moveCursor(CursorAction action, Qt::KeyboardModifiers)

@@ -19,10 +19,16 @@ public:
 
     // Values are windows-1251 bytes.
     void SetData(const TSpecialData &data);
-    // The value's text as shown, an edit still open included.
+    // The value's text as shown, an edit still open included (which it closes, keeping its text).
     QString Value(int block, int value);
+    // The same, leaving an open edit open.
+    QString ShownValue(int block, int value) const;
 
     static constexpr int kValueColumn = 2;
+
+signals:
+    // The user changed a value: at each keystroke of an open edit, and when an edit is kept.
+    void valueEdited();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -30,6 +36,7 @@ protected:
 
 private:
     void FitColumns();
+    const QTableWidgetItem *ValueItem(int block, int value) const;
     int RowWidth() const;
     // The row of each value, per block; heading and note rows hold none.
     std::vector<std::vector<int>> m_rows;

@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTabBar>
@@ -177,21 +179,48 @@ TVehEdForm::~TVehEdForm() = default;
 
 void TVehEdForm::BindEvents()
 {
-    connect(m_ui->VehicleBox, &QComboBox::activated, this,
-            [this] { RunHandler(this, [this] { VehicleBoxChange(); }); });
-    connect(m_ui->VehicleBox, &TDropDownList::dropDownRequested, this,
-            [this] { RunHandler(this, [this] { VehicleBoxDropDown(); }); });
-    connect(m_ui->HandlingBox, &QComboBox::activated, this,
-            [this] { RunHandler(this, [this] { HandlingBoxChange(); }); });
+    connect(m_ui->VehicleBox, &QComboBox::activated, this, [this] { Run([this] { VehicleBoxChange(); }); });
+    connect(m_ui->VehicleBox, &TDropDownList::dropDownRequested, this, [this] { Run([this] { VehicleBoxDropDown(); }); });
+    connect(m_ui->HandlingBox, &QComboBox::activated, this, [this] { Run([this] { HandlingBoxChange(); }); });
     connect(m_ui->HandlingBox, &TDropDownList::dropDownRequested, this,
-            [this] { RunHandler(this, [this] { HandlingBoxDropDown(); }); });
-    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { RunHandler(this, [this] { FreqBarChange(); }); });
-    connect(m_ui->SaveButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { SaveButtonClick(); }); });
-    connect(m_ui->SaveAsButton, &QPushButton::clicked, this,
-            [this] { RunHandler(this, [this] { SaveAsButtonClick(); }); });
-    connect(m_ui->ExitButton, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { ExitButtonClick(); }); });
+            [this] { Run([this] { HandlingBoxDropDown(); }); });
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { Run([this] { FreqBarChange(); }); });
+    connect(m_ui->SaveButton, &QPushButton::clicked, this, [this] { Run([this] { SaveButtonClick(); }); });
+    connect(m_ui->SaveAsButton, &QPushButton::clicked, this, [this] { Run([this] { SaveAsButtonClick(); }); });
+    connect(m_ui->ExitButton, &QPushButton::clicked, this, [this] { Run([this] { ExitButtonClick(); }); });
     for (int i = 0; i < m_ui->PageControl1->count(); ++i)
         m_ui->PageControl1->widget(i)->installEventFilter(this);
+    // The page control reports a switch once the new page is shown: what was active before is known until then.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settledPage = index; });
+
+    // Every edit of a field marks unsaved work from its first keystroke; the handlers' own changes are marked once
+    // they have run.
+    const auto edited = [this] {
+        if (m_running == 0)
+            ShowUnsavedMark();
+    };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, edited);
+    for (QAbstractButton *box : findChildren<QCheckBox *>())
+        connect(box, &QAbstractButton::toggled, this, edited);
+    connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
+}
+
+void TVehEdForm::Run(const std::function<void()> &handler)
+{
+    ++m_running;
+    RunHandler(this, handler);
+    --m_running;
+    if (m_running == 0)
+        ShowUnsavedMark();
+}
+
+void TVehEdForm::ShowUnsavedMark()
+{
+    const QString loaded = m_session.LoadedName();
+    const QString title = QString::fromUtf8("Tarrowby :: Русская версия");
+    setWindowTitle(loaded.isEmpty() ? title : loaded + QString::fromUtf8("[*] — ") + title);
+    setWindowModified(m_session.HasUnsavedChanges(*this));
 }
 
 bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
@@ -206,9 +235,9 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
             FitCaptions(page);
         }
         if (watched == m_ui->TabSheet1)
-            RunHandler(this, [this] { TabSheet1Show(); });
+            Run([this] { TabSheet1Show(); });
         else if (watched == m_ui->TabSheet2)
-            RunHandler(this, [this] { TabSheet2Show(); });
+            Run([this] { TabSheet2Show(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -218,46 +247,89 @@ void TVehEdForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The current page's Show has run by now: children are shown before their window.
     if (!event->spontaneous())
-        RunHandler(this, [this] { FormShow(); });
+        Run([this] { FormShow(); });
 }
 
 void TVehEdForm::closeEvent(QCloseEvent *event)
 {
-    // The game-directory dialog is hidden for good by now: closing the editor ends the program, as Exit does.
-    event->accept();
-    ExitButtonClick();
+    // The game-directory dialog is hidden for good by now: closing the editor ends the program, as Exit does, and
+    // asks the same question first. Exit ends the program itself; until then the window stays.
+    event->ignore();
+    Run([this] { ExitButtonClick(); });
 }
 
 void TVehEdForm::FormShow()
 {
-    if (!m_state.Document)
-        m_state.Document = std::make_unique<TStringList>();
+    m_session.Start();
     TabSheet1Show();
 }
 
-void TVehEdForm::VehicleBoxChange() { ::VehicleBoxChange(m_state, *this); }
+void TVehEdForm::VehicleBoxChange() { m_session.EntryChosen(TDataFile::Vehicles, *this); }
 
-void TVehEdForm::SaveButtonClick()
+void TVehEdForm::SaveButtonClick() { SaveLoadedFile(); }
+
+bool TVehEdForm::SaveLoadedFile()
 {
-    WriteBack();
-    SaveDocument(m_state, m_state.CurrentFile);
+    if (m_session.ChangedOnDisk() && !AskToOverwriteChanged(this, State().CurrentFile))
+        return false;
+    m_session.Save(*this);
+    return true;
 }
 
-void TVehEdForm::VehicleBoxDropDown() { ::VehicleBoxDropDown(m_state, *this); }
+void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }
 
-void TVehEdForm::FreqBarChange() { ::FreqBarChange(m_state, *this); }
+void TVehEdForm::FreqBarChange() { ::FreqBarChange(State(), *this); }
 
-void TVehEdForm::TabSheet1Show() { ::TabSheet1Show(m_state, *this); }
+void TVehEdForm::TabSheet1Show() { ShowPageOrReturn(TDataFile::Vehicles); }
 
-void TVehEdForm::TabSheet2Show() { ::TabSheet2Show(m_state, *this); }
+void TVehEdForm::TabSheet2Show() { ShowPageOrReturn(TDataFile::Handling); }
 
-void TVehEdForm::HandlingBoxChange() { ::HandlingBoxChange(m_state, *this); }
+void TVehEdForm::ShowPageOrReturn(TDataFile page)
+{
+    if (m_returning)
+        return;
+    if (m_session.ShowingLoads(page)) {
+        // Unless the user lets the loaded file go, the switch is undone once the page control has finished it.
+        const int previous = m_settledPage;
+        auto goBack = qScopeGuard([this, previous] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, previous] {
+                    m_returning = true;
+                    m_ui->PageControl1->setCurrentIndex(previous);
+                    m_returning = false;
+                },
+                Qt::QueuedConnection);
+        });
+        if (!MayDropUnsaved())
+            return;
+        goBack.dismiss();
+    }
+    m_session.ShowPage(page, *this);
+}
 
-void TVehEdForm::HandlingBoxDropDown() { ::HandlingBoxDropDown(m_state, *this); }
+bool TVehEdForm::MayDropUnsaved()
+{
+    if (!m_session.HasUnsavedChanges(*this))
+        return true;
+    switch (AskToSaveChanges(this, m_session.LoadedName())) {
+    case TSaveAnswer::Save:
+        return SaveLoadedFile();
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TVehEdForm::HandlingBoxChange() { m_session.EntryChosen(TDataFile::Handling, *this); }
+
+void TVehEdForm::HandlingBoxDropDown() { m_session.ListOpening(TDataFile::Handling, *this); }
 
 void TVehEdForm::SaveAsButtonClick()
 {
-    const QString name = FileNamePart(m_state.CurrentFile);
+    const QString name = FileNamePart(State().CurrentFile);
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? name.mid(dot) : QString();
     // One filter whose description is its own pattern: "*.ide (*.ide)".
@@ -267,26 +339,18 @@ void TVehEdForm::SaveAsButtonClick()
         m_sd->setObjectName("SD");
         m_sd->setAcceptMode(QFileDialog::AcceptSave);
         m_sd->setFileMode(QFileDialog::AnyFile);
-        m_sd->setOption(QFileDialog::DontConfirmOverwrite);
     }
     m_sd->setNameFilter(QStringLiteral("*%1 (*%1)").arg(extension));
     m_sd->selectFile(name);
     if (m_sd->exec() != QDialog::Accepted || m_sd->selectedFiles().isEmpty())
         return;
-    const QString path = QDir::toNativeSeparators(m_sd->selectedFiles().constFirst());
-    WriteBack();
-    SaveDocument(m_state, path);
+    m_session.SaveAs(QDir::toNativeSeparators(m_sd->selectedFiles().constFirst()), *this);
 }
 
-void TVehEdForm::ExitButtonClick() { QCoreApplication::exit(0); }
-
-void TVehEdForm::WriteBack()
+void TVehEdForm::ExitButtonClick()
 {
-    const QWidget *page = m_ui->PageControl1->currentWidget();
-    if (page == m_ui->TabSheet1)
-        VehicleBoxDropDown();
-    else if (page == m_ui->TabSheet2)
-        HandlingBoxDropDown();
+    if (MayDropUnsaved())
+        QCoreApplication::exit(0);
 }
 
 QWidget *TVehEdForm::Control(std::string_view name) const
@@ -344,6 +408,18 @@ void TVehEdForm::SetText(std::string_view name, const std::string &bytes)
     }
 }
 
+std::string TVehEdForm::ShownText(std::string_view name) const
+{
+    QWidget *widget = Control(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text().toStdString();
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        return box->currentText().toStdString();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text().toStdString();
+    return {};
+}
+
 bool TVehEdForm::Checked(std::string_view name) const { return ControlOf<QAbstractButton>(name)->isChecked(); }
 
 void TVehEdForm::SetChecked(std::string_view name, bool checked)
@@ -392,7 +468,7 @@ std::string TVehEdForm::SpecialValue(int block, int value) const
 {
     const QString text = ControlOf<TSpecialTable>("SpecialTable")->Value(block, value);
     // A character the file's code page cannot hold is refused under the value's own caption.
-    const TSpecialData &shown = m_state.Special;
+    const TSpecialData &shown = m_session.State().Special;
     std::string caption = "SpecialTable";
     if (block >= 0 && size_t(block) < shown.Blocks.size()) {
         const TSpecialKindDef &kind = *SpecialKindOf(shown.Blocks[size_t(block)].Marker);
@@ -400,4 +476,9 @@ std::string TVehEdForm::SpecialValue(int block, int value) const
             caption = std::string(kind.Values[size_t(value)].Caption);
     }
     return ToBytes(caption, text);
+}
+
+std::string TVehEdForm::ShownSpecialValue(int block, int value) const
+{
+    return ControlOf<TSpecialTable>("SpecialTable")->ShownValue(block, value).toStdString();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "editor/controls.h"
-#include "editor/editorstate.h"
+#include "editor/editsession.h"
 
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QFileDialog;
@@ -15,9 +16,9 @@ namespace Ui {
 class TVehEdForm;
 }
 
-// The editor window: seven pages, Save, Save as and Exit, and a status bar. It owns the editor state, gives the
-// page logic its controls by name, and binds the window's events to the handlers; an error escaping a bound
-// handler goes to the error box.
+// The editor window: its pages, Save, Save as and Exit, and a status bar. It owns the edit session, gives the page
+// logic its controls by name, binds the window's events to the handlers and asks the session's questions; an error
+// escaping a bound handler goes to the error box. The title names the loaded file and marks unsaved changes.
 class TVehEdForm : public QWidget, public TControls
 {
     Q_OBJECT
@@ -26,7 +27,8 @@ public:
     explicit TVehEdForm(QWidget *parent = nullptr);
     ~TVehEdForm() override;
 
-    TEditorState &State() { return m_state; }
+    TEditorState &State() { return m_session.State(); }
+    TEditSession &Session() { return m_session; }
 
     // The handlers. The events run them through the error box; handlers run one another directly.
     void FormShow();
@@ -44,6 +46,7 @@ public:
     // The controls, by name. Texts travel as windows-1251 bytes.
     std::string Text(std::string_view name) const override;
     void SetText(std::string_view name, const std::string &text) override;
+    std::string ShownText(std::string_view name) const override;
     bool Checked(std::string_view name) const override;
     void SetChecked(std::string_view name, bool checked) override;
     int ItemIndex(std::string_view name) const override;
@@ -55,6 +58,7 @@ public:
     void SetStatusText(const QString &text) override;
     void SetSpecialData(const TSpecialData &data) override;
     std::string SpecialValue(int block, int value) const override;
+    std::string ShownSpecialValue(int block, int value) const override;
 
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;
@@ -68,13 +72,27 @@ protected:
 private:
     void Build();
     void BindEvents();
-    // Save's and Save as's write-back of the entry on the active page.
-    void WriteBack();
+    // Runs a bound handler through the error box, then shows in the title whether work is unsaved.
+    void Run(const std::function<void()> &handler);
+    void ShowUnsavedMark();
+    // Before the loaded file's unsaved changes would be dropped: the question, and Save when the user asks for it.
+    // False when the action must not go on (Cancel); a failed save raises its error.
+    bool MayDropUnsaved();
+    // A page's show handler that must not go on puts the page the user was on back.
+    void ShowPageOrReturn(TDataFile page);
+    // Save to the loaded file, after the question when another program changed it; false when the user keeps the
+    // other program's file.
+    bool SaveLoadedFile();
     QWidget *Control(std::string_view name) const;
     template <typename T> T *ControlOf(std::string_view name) const;
 
     std::unique_ptr<Ui::TVehEdForm> m_ui;
-    TEditorState m_state;
+    TEditSession m_session;
+    // Handlers running: the window's own changes to its controls are no user's edits.
+    int m_running = 0;
+    // The page that was active before the current one; a refused page switch returns to it, without its handler.
+    int m_settledPage = 0;
+    bool m_returning = false;
     QFileDialog *m_sd;
     QLabel *m_statusText;
     QHash<QString, QWidget *> m_controls;

@@ -35,6 +35,7 @@ public:
         return it == texts.end() ? std::string() : it->second;
     }
     void SetText(std::string_view name, const std::string &text) override { texts[std::string(name)] = text; }
+    std::string ShownText(std::string_view name) const override { return Text(name); }
     bool Checked(std::string_view name) const override
     {
         const auto it = checks.find(name);
@@ -94,6 +95,8 @@ public:
         const auto &values = special.Blocks.at(size_t(block)).Values;
         return size_t(value) < values.size() ? values[size_t(value)] : std::string();
     }
+
+    std::string ShownSpecialValue(int block, int value) const override { return SpecialValue(block, value); }
 
     // The user selects an entry of a list.
     void Select(std::string_view name, int index) { SetItemIndex(name, index); }

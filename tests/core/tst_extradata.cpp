@@ -165,16 +165,20 @@ void TestExtraData::writeBackInPlace()
                    "0.98 0.997 0.5";
     QCOMPARE(Document(), expected);
 
-    // The later of two lines is the one written; the earlier stays as it stood. 0.1s is kept while untouched, and
-    // a value past the line's count goes, as it does from a car line.
+    // The later of two lines is the one written; the earlier stays as it stood.
     Pick("TWICE");
     m_ui.specialEdits[{0, 0}] = "0.47";
     HandlingBoxDropDown(m_state, m_ui);
     QCOMPARE(Document()[19], before[19]);
     QVERIFY(Document()[21].startsWith("$ TWICE 0.47 1.1 "));
+    // A line nobody edited stays byte for byte, a value past the line's count included. Once edited, it is rebuilt:
+    // 0.1s is kept while untouched, and the value past the count goes, as it does from a car line.
     Pick("GLIDER");
     HandlingBoxDropDown(m_state, m_ui);
-    QCOMPARE(Document()[18], "$ GLIDER 0.50 1.0 -0.002 0.1 0.3 0.1 -2.0 0.0 0.5 2.5 -0.0002 0.1s -0.0005 0.0 0.003 0.0 "
+    QCOMPARE(Document()[18], before[18]);
+    m_ui.specialEdits[{0, 0}] = "0.55";
+    HandlingBoxDropDown(m_state, m_ui);
+    QCOMPARE(Document()[18], "$ GLIDER 0.55 1.0 -0.002 0.1 0.3 0.1 -2.0 0.0 0.5 2.5 -0.0002 0.1s -0.0005 0.0 0.003 0.0 "
                              "0.9 0.98 0.99 0.998 0.999");
 }
 

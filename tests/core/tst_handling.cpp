@@ -382,7 +382,7 @@ void TestHandling::loadListsAndShowsFirst()
     QCOMPARE(m_state.Loaded, TDataFile::Handling);
     QCOMPARE(m_state.CurrentFile, m_handling);
     QCOMPARE(m_state.LoadedPath, m_handling);
-    QCOMPARE(m_ui.status, "Loading " + m_handling);
+    QCOMPARE(m_ui.status, "Файл открыт: " + m_handling);
     QCOMPARE(Q(m_ui.Text("Edit12")), "1700.0");
     QCOMPARE(Q(m_ui.Text("ComboBox2")), "Rear");
     QCOMPARE(Q(m_ui.Text("ComboBox3")), "Petrol");

@@ -115,7 +115,7 @@ void TestVehicles::showLoadsListsAndShowsFirst()
                                  "0.768", "0.768", "0"}));
     QCOMPARE(m_ui.Position("FreqBar"), 10);
     QCOMPARE(Q(m_ui.Text("Label8")), "Frequency: 10");
-    QCOMPARE(m_ui.status, "Loading " + m_file);
+    QCOMPARE(m_ui.status, "Файл открыт: " + m_file);
     QCOMPARE(m_state.Loaded, TDataFile::Vehicles);
 }
 

@@ -104,7 +104,7 @@ void TestTSADirForm::okOpensTheEditorOnTheVehicleFile()
     const QString sep = QDir::separator();
     const QString file = game.Path() + suffix + sep + "data" + sep + "vehicles.ide";
     QCOMPARE(editor->State().GameDir, game.Path() + suffix);
-    QCOMPARE(Status(editor), "Loading " + file);
+    QCOMPARE(Status(editor), "Файл открыт: " + file);
 
     auto *list = Child<QComboBox>(editor, "VehicleBox");
     QCOMPARE(list->count(), 212);

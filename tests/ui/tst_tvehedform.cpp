@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -69,13 +70,13 @@ private slots:
     void failedSaveKeepsTheFile();
     void saveAs_data();
     void saveAs();
-    void returningToTheGeneralPageDropsWriteBacks();
+    void returningToTheGeneralPageAsks();
     void restoringFromMinimisedReloadsNothing();
     void recordWithTabForCommaShownAsTheGameReadsIt();
     void refusedWriteBackStillOpensTheList_data();
     void refusedWriteBackStillOpensTheList();
-    void programEndsWithoutSaving_data();
-    void programEndsWithoutSaving();
+    void programEnds_data();
+    void programEnds();
     void accelerators();
     void keyboardOrder_data();
     void keyboardOrder();
@@ -208,36 +209,55 @@ void TestTVehEdForm::failedSaveKeepsTheFile()
 
 void TestTVehEdForm::saveAs_data()
 {
-    QTest::addColumn<bool>("confirm");
-    QTest::newRow("answered") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("new file") << false << "save";
+    QTest::newRow("existing file, replaced") << true << "replace";
+    QTest::newRow("existing file, kept") << true << "keep";
+    QTest::newRow("cancelled") << false << "cancel";
 }
 
 void TestTVehEdForm::saveAs()
 {
-    QFETCH(bool, confirm);
+    QFETCH(bool, exists);
+    QFETCH(QString, answer);
     Open();
     const QString other = QDir::toNativeSeparators(m_game->Path() + "/copy.ide");
-    // Replaced without a question.
-    m_game->Write(other, "old copy\r\n");
+    if (exists)
+        m_game->Write(other, "old copy\r\n");
 
     QTest::keyClick(W<QComboBox>("VehicleBox"), Qt::Key_Down);
     TypeOver(W<QLineEdit>("Edit1"), "brill");
 
     bool answered = false;
+    bool confirmed = false;
     AnswerNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), "SD");
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->nameFilters(), QStringList({"*.ide (*.ide)"}));
-        QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        // Replacing a file that exists is confirmed first.
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
         auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
         QCOMPARE(name->text(), "vehicles.ide");
         answered = true;
-        if (!confirm) {
+        if (answer == "cancel") {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
+        }
+        if (exists) {
+            // Qt's own question over the dialog: Yes replaces the file; No goes back to the dialog, which the user
+            // then leaves.
+            AnswerNextModal([&, dialog](QWidget *question) {
+                auto *box = qobject_cast<QMessageBox *>(question);
+                QVERIFY(box);
+                confirmed = true;
+                QTest::mouseClick(box->button(answer == "replace" ? QMessageBox::Yes : QMessageBox::No),
+                                  Qt::LeftButton);
+                if (answer == "keep")
+                    QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+            });
         }
         // Set rather than typed: typing races the completer of the dialog's file system model.
         name->setText(other);
@@ -246,40 +266,47 @@ void TestTVehEdForm::saveAs()
     });
     Click("SaveAsButton");
     QVERIFY(answered);
+    QCOMPARE(confirmed, exists);
     QCOMPARE(m_boxes->Texts, QStringList());
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
 
-    if (confirm) {
+    if (answer == "save" || answer == "replace") {
         QCOMPARE(m_game->Read(other), VehicleFileWith401(Written401("brill", 100)));
-        // The game's file is still the one Save writes.
+        QCOMPARE(W<QLabel>("StatusText")->text(), "Файл сохранён: " + other);
+        // The game's own file still lacks the change: the window says so, and Save writes it there.
+        QVERIFY(m_window->isWindowModified());
         Click("SaveButton");
         QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFileWith401(Written401("brill", 100)));
+        QVERIFY(!m_window->isWindowModified());
     } else {
-        QCOMPARE(m_game->Read(other), "old copy\r\n");
-        // Nothing was written back: saved from a page without a write-back, the file is as it was.
-        ClickTab(m_window, 6);
-        Click("SaveButton");
-        QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+        QCOMPARE(m_game->Read(other), exists ? QByteArray("old copy\r\n") : QByteArray("<missing>"));
+        // Nothing was written back or saved: the edit is still on screen, unsaved.
+        QCOMPARE(W<QLineEdit>("Edit1")->text(), "brill");
+        QVERIFY(m_window->isWindowModified());
     }
 }
 
-void TestTVehEdForm::returningToTheGeneralPageDropsWriteBacks()
+void TestTVehEdForm::returningToTheGeneralPageAsks()
 {
     Open();
     TypeOver(W<QLineEdit>("Edit1"), "brill");
     OpenListAndClose("VehicleBox");
     QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 brill");
 
+    // The General page reads its file anew at every showing: coming back to it asks first.
     ClickTab(m_window, 6);
     QCOMPARE(W<QTabWidget>("PageControl1")->currentIndex(), 6);
     QCOMPARE(W<QLineEdit>("Edit1")->text(), "brill");
+    m_boxes->Answers << "Не сохранять";
     ClickTab(m_window, 0);
+    QCOMPARE(m_boxes->Questions, QStringList{"В файле «vehicles.ide» есть несохранённые изменения. Сохранить их?"});
     QCOMPARE(W<QLineEdit>("Edit1")->text(), "arrow");
     QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 arrow");
 
     ClickTab(m_window, 6);
     Click("SaveButton");
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+    QCOMPARE(m_boxes->Questions.size(), 1);
 }
 
 void TestTVehEdForm::restoringFromMinimisedReloadsNothing()
@@ -377,28 +404,39 @@ void TestTVehEdForm::refusedWriteBackStillOpensTheList()
     QVERIFY(popup);
     QTest::keyClick(popup, Qt::Key_Escape);
 
-    // The user's text stays to be mended, and Document is as loaded.
+    // The user's text stays to be mended. Save, from any page, refuses it the same way and writes nothing.
     QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "401 bream");
     QCOMPARE(qobject_cast<QLineEdit *>(control)->text(), typed);
     ClickTab(m_window, 6);
     Click("SaveButton");
+    QCOMPARE(m_boxes->Texts.size(), 2);
+    QVERIFY2(m_boxes->Texts[1].contains("\"" + caption + "\""), qPrintable(m_boxes->Texts[1]));
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+    QCOMPARE(qobject_cast<QLineEdit *>(control)->text(), typed);
 }
 
-void TestTVehEdForm::programEndsWithoutSaving_data()
+void TestTVehEdForm::programEnds_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Exit") << "click";
-    QTest::newRow("Alt+В") << "accelerator";
-    QTest::newRow("closing the window") << "close";
+    QTest::addColumn<QString>("answer");
+    for (const auto &[how, row] : {std::pair{"click", "Exit"}, {"accelerator", "Alt+В"}, {"close", "closing the window"}}) {
+        QTest::addRow("%s, nothing changed", row) << how << "";
+        QTest::addRow("%s, Сохранить", row) << how << "Сохранить";
+        QTest::addRow("%s, Не сохранять", row) << how << "Не сохранять";
+        QTest::addRow("%s, Отмена", row) << how << "Отмена";
+    }
 }
 
-void TestTVehEdForm::programEndsWithoutSaving()
+void TestTVehEdForm::programEnds()
 {
     QFETCH(QString, how);
+    QFETCH(QString, answer);
     Open();
-    TypeOver(W<QLineEdit>("Edit1"), "brill");
-    OpenListAndClose("VehicleBox");
+    if (!answer.isEmpty()) {
+        TypeOver(W<QLineEdit>("Edit1"), "brill");
+        OpenListAndClose("VehicleBox");
+        m_boxes->Answers << answer;
+    }
 
     QTimer::singleShot(0, m_window, [&] {
         if (how == "click")
@@ -408,9 +446,24 @@ void TestTVehEdForm::programEndsWithoutSaving()
         else
             m_window->close();
     });
-    QVERIFY(ProgramEnds());
+    // Cancel keeps the program running: it is given a moment to end, and must not.
+    QCOMPARE(ProgramEnds(answer == "Отмена" ? 300 : 5000), answer != "Отмена");
     QCOMPARE(m_boxes->Texts, QStringList());
-    QCOMPARE(m_game->Read(m_game->VehiclesPath()), VehicleFile());
+    if (answer.isEmpty()) {
+        QCOMPARE(m_boxes->Questions, QStringList());
+    } else {
+        QCOMPARE(m_boxes->Questions, QStringList{"В файле «vehicles.ide» есть несохранённые изменения. Сохранить их?"});
+        QCOMPARE(m_boxes->QuestionButtons.value(0), (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
+    }
+    const QByteArray saved = VehicleFile().replace("\r\n400, arrow, arrow, car, ARROW, ARROW, null, normal, 10, 0, 0, "
+                                                   "-1, 0.7, 0.7, 0\r\n",
+                                                   "\r\n400,brill,arrow,car,ARROW,ARROW,null,normal,10,0,0,-1,0.7,0.7,0\r\n");
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), answer == "Сохранить" ? saved : VehicleFile());
+    if (answer == "Отмена") {
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(W<QLineEdit>("Edit1")->text(), "brill");
+        QVERIFY(m_window->isWindowModified());
+    }
 }
 
 void TestTVehEdForm::accelerators()
@@ -482,7 +535,7 @@ void TestTVehEdForm::handlingPageEvents()
 
     // Showing the Mass and size page loads the handling file and shows its first entry.
     ClickTab(m_window, 1);
-    QCOMPARE(W<QLabel>("StatusText")->text(), "Loading " + handling);
+    QCOMPARE(W<QLabel>("StatusText")->text(), "Файл открыт: " + handling);
     auto *list = W<QComboBox>("HandlingBox");
     QCOMPARE(list->count(), 2);
     QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");

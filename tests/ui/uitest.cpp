@@ -140,16 +140,39 @@ TErrorBoxes::TErrorBoxes()
         AllOnlyOk = AllOnlyOk && box.buttons().size() == 1 && box.button(QMessageBox::Ok);
         QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
     });
+    SetQuestionAnswerer([this](QMessageBox &box) {
+        Questions << box.text();
+        QStringList others;
+        for (QAbstractButton *button : box.buttons()) {
+            if (button != box.defaultButton())
+                others << button->text();
+        }
+        others.sort();
+        QuestionButtons << (box.defaultButton() ? QStringList{box.defaultButton()->text()} : QStringList()) + others;
+        const QString answer = Answers.isEmpty() ? QString::fromUtf8("Отмена") : Answers.takeFirst();
+        for (QAbstractButton *button : box.buttons()) {
+            if (button->text() == answer) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        // An answer the box does not offer: Esc, as a user who does not know either.
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
 }
 
-TErrorBoxes::~TErrorBoxes() { SetErrorBoxAnswerer({}); }
+TErrorBoxes::~TErrorBoxes()
+{
+    SetErrorBoxAnswerer({});
+    SetQuestionAnswerer({});
+}
 
-bool ProgramEnds()
+bool ProgramEnds(int milliseconds)
 {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(5000);
+    guard.start(milliseconds);
     return QCoreApplication::exec() == 0;
 }
 

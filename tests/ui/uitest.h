@@ -47,7 +47,8 @@ void StartAndOpen(const QString &gameDir);
 // Once a modal dialog is open, hands it to answer, which must close it. Gives up after five seconds.
 void AnswerNextModal(std::function<void(QWidget *)> answer);
 
-// While it lives, every error box is recorded and closed with its OK button.
+// While it lives, every error box is recorded and closed with its OK button, and every question is recorded and
+// answered with the button named next in Answers («Отмена» when none is left).
 class TErrorBoxes
 {
 public:
@@ -57,10 +58,14 @@ public:
     QStringList Titles;
     bool AllCritical = true;
     bool AllOnlyOk = true;
+    QStringList Questions;
+    // Each question's buttons, by their texts: the default one first, then the others in alphabetical order.
+    QList<QStringList> QuestionButtons;
+    QStringList Answers;
 };
 
-// Runs the event loop until a handler ends the program (true) or five seconds pass (false).
-bool ProgramEnds();
+// Runs the event loop until a handler ends the program (true) or the time passes (false).
+bool ProgramEnds(int milliseconds = 5000);
 
 // Makes a window the active one, as a click on it does; false when it did not become active.
 bool Activate(QWidget *window);

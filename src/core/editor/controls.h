@@ -21,6 +21,8 @@ public:
     // code page cannot hold raises an error naming the field.
     virtual std::string Text(std::string_view name) const = 0;
     virtual void SetText(std::string_view name, const std::string &text) = 0;
+    // The text as the control shows it, in UTF-8, never refused: for telling whether the user changed it.
+    virtual std::string ShownText(std::string_view name) const = 0;
 
     virtual bool Checked(std::string_view name) const = 0;
     virtual void SetChecked(std::string_view name, bool checked) = 0;
@@ -43,6 +45,8 @@ public:
     // read back as the user left it, by its block and its place in the line (both from 0).
     virtual void SetSpecialData(const TSpecialData &data) = 0;
     virtual std::string SpecialValue(int block, int value) const = 0;
+    // The value as shown, like ShownText.
+    virtual std::string ShownSpecialValue(int block, int value) const = 0;
 };
 
 // The caption of the label that names a control's field on its page ("Edit1" -> "Имя модели:"), in UTF-8; the

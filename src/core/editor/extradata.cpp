@@ -276,7 +276,12 @@ std::vector<TSpecialWrite> EncodeSpecialData(const TEditorState &state, const TC
                 RefuseValue(kind, kind.Values[v], "содержит пробел или табуляцию, а они разделяют поля строки");
             values.push_back(std::move(value));
         }
-        writes.push_back({block.Line, BuildSpecialLine(block.Marker, shown.Key, values)});
+        // A line nobody edited stays byte for byte, its own blanks and tabs included.
+        if (values == block.Values)
+            continue;
+        std::string line = BuildSpecialLine(block.Marker, shown.Key, values);
+        if (line != doc[block.Line])
+            writes.push_back({block.Line, std::move(line)});
     }
     return writes;
 }

@@ -97,8 +97,9 @@ TSpecialData FindSpecialData(const TStringList &doc, TSpecialIndex &index, std::
 // Shows the entry's special data on the page (the key is HandlingBox's text; hasEntry says whether one is
 // selected) and remembers what it showed for the write-back.
 void ShowSpecialData(TEditorState &state, TControls &ui, bool hasEntry);
-// The rebuilt lines of the shown entry's editable blocks from the page's values, with the line each replaces. A
-// value the line cannot carry (empty, or holding a blank or tab) raises an error naming it; nothing is changed.
+// The rebuilt lines of the shown entry's editable blocks whose values the user changed, with the line each replaces;
+// a block left as shown keeps its line as it stands. A value the line cannot carry (empty, or holding a blank or tab)
+// raises an error naming it; nothing is changed.
 struct TSpecialWrite
 {
     int Line;

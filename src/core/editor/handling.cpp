@@ -363,7 +363,7 @@ void TabSheet2Show(TEditorState &state, TControls &ui)
     FillList(state, ui);
     ui.SetItemIndex("HandlingBox", 0);
     HandlingBoxChange(state, ui);
-    ui.SetStatusText("Loading " + state.CurrentFile);
+    ui.SetStatusText("Файл открыт: " + state.CurrentFile);
 }
 
 void HandlingBoxChange(TEditorState &state, TControls &ui)
@@ -380,10 +380,10 @@ void HandlingBoxChange(TEditorState &state, TControls &ui)
     state.HandlingMixed = false;
 }
 
-void HandlingBoxDropDown(TEditorState &state, TControls &ui)
+bool HandlingBoxDropDown(TEditorState &state, TControls &ui)
 {
     if (!state.Document || state.Loaded != TDataFile::Handling || ui.ItemIndex("HandlingBox") < 0)
-        return;
+        return false;
     const int selected = ui.ItemIndex("HandlingBox");
     const std::string key = ui.Text("HandlingBox");
     if (state.HandlingMixed)
@@ -418,4 +418,29 @@ void HandlingBoxDropDown(TEditorState &state, TControls &ui)
         FillList(state, ui);
     }
     ui.SetItemIndex("HandlingBox", selected);
+    return !specials.empty() || index < 0 || line != oldLine;
+}
+
+std::vector<std::string> ShownHandlingEntry(const TEditorState &state, const TControls &ui)
+{
+    std::vector<std::string> values;
+    values.reserve(kFields.size() + 60);
+    for (const HandlingField &def : kFields) {
+        if (def.Kind == Conversion::Abs)
+            values.push_back(ui.Checked(def.Control) ? "1" : "0");
+        else if (!def.Control.empty())
+            values.push_back(ui.ShownText(def.Control));
+    }
+    std::string boxes;
+    for (int box = 2; box <= 61; ++box)
+        boxes += ui.Checked("CheckBox" + std::to_string(box)) ? '1' : '0';
+    values.push_back(std::move(boxes));
+    const TSpecialData &special = state.Special;
+    for (size_t b = 0; b < special.Blocks.size(); ++b) {
+        if (!special.Blocks[b].Editable)
+            continue;
+        for (size_t v = 0; v < SpecialKindOf(special.Blocks[b].Marker)->Values.size(); ++v)
+            values.push_back(ui.ShownSpecialValue(int(b), int(v)));
+    }
+    return values;
 }

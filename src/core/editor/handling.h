@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TControls;
 struct TEditorState;
@@ -48,6 +49,10 @@ void TabSheet2Show(TEditorState &state, TControls &ui);
 // Shows the selected entry on the five handling pages; a conversion error leaves the pages mixing two entries, and
 // the write-back refuses them until an entry is shown whole.
 void HandlingBoxChange(TEditorState &state, TControls &ui);
-// Writes the shown entry back into Document in place of its line and rebuilds the list, keeping the selection.
-// Does nothing while no entry is selected or Document does not hold the handling file.
-void HandlingBoxDropDown(TEditorState &state, TControls &ui);
+// Writes the shown entry back into Document in place of its line and rebuilds the list, keeping the selection; true
+// when a line of Document changed. Does nothing while no entry is selected or Document does not hold the handling
+// file.
+bool HandlingBoxDropDown(TEditorState &state, TControls &ui);
+// The values of the handling pages' controls as shown, the special data page's included, for telling whether the
+// user edited them.
+std::vector<std::string> ShownHandlingEntry(const TEditorState &state, const TControls &ui);

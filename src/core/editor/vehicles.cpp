@@ -117,7 +117,7 @@ void TabSheet1Show(TEditorState &state, TControls &ui)
     FillList(state, ui);
     ui.SetItemIndex("VehicleBox", 0);
     VehicleBoxChange(state, ui);
-    ui.SetStatusText("Loading " + state.CurrentFile);
+    ui.SetStatusText("Файл открыт: " + state.CurrentFile);
 }
 
 void VehicleBoxChange(TEditorState &state, TControls &ui)
@@ -142,11 +142,11 @@ void VehicleBoxChange(TEditorState &state, TControls &ui)
     state.VehicleMixed = false;
 }
 
-void VehicleBoxDropDown(TEditorState &state, TControls &ui)
+bool StoreVehicle(TEditorState &state, TControls &ui)
 {
     // Nothing to write while no vehicle is listed, or while Document holds another file after a failed reload.
     if (!state.Document || state.Loaded != TDataFile::Vehicles || ui.ItemIndex("VehicleBox") < 0)
-        return;
+        return false;
     const int index = ui.ItemIndex("VehicleBox");
     const std::string id = SelectedId(ui);
     if (state.VehicleMixed)
@@ -169,7 +169,27 @@ void VehicleBoxDropDown(TEditorState &state, TControls &ui)
     StoreCommaRecord(doc, ",", key, line);
     Relist(state, ui, at, oldLine, before);
     ui.SetItemIndex("VehicleBox", index);
-    VehicleBoxChange(state, ui);
+    return at < 0 || line != oldLine;
+}
+
+bool VehicleBoxDropDown(TEditorState &state, TControls &ui)
+{
+    const bool changed = StoreVehicle(state, ui);
+    if (ui.ItemIndex("VehicleBox") >= 0 && state.Loaded == TDataFile::Vehicles)
+        VehicleBoxChange(state, ui);
+    return changed;
+}
+
+std::vector<std::string> ShownVehicle(const TControls &ui)
+{
+    std::vector<std::string> values;
+    values.reserve(kFieldsBeforeFreq.size() + kFieldsAfterFreq.size() + 1);
+    for (std::string_view name : kFieldsBeforeFreq)
+        values.push_back(ui.ShownText(name));
+    values.push_back(std::to_string(ui.Position("FreqBar")));
+    for (std::string_view name : kFieldsAfterFreq)
+        values.push_back(ui.ShownText(name));
+    return values;
 }
 
 void FreqBarChange(TEditorState &, TControls &ui)

@@ -3,6 +3,9 @@
 // The General page: lists the vehicle IDs 400-611 of the cars section, shows one vehicle's record over the page's
 // controls and writes it back into Document as one rebuilt line.
 
+#include <string>
+#include <vector>
+
 class TControls;
 struct TEditorState;
 
@@ -13,7 +16,12 @@ void TabSheet1Show(TEditorState &state, TControls &ui);
 // character inside it, as the game reads the line: cut at every run of commas and bytes up to 32. A frequency that
 // is not an integer raises the conversion error and leaves fields 10 to 15 as they were.
 void VehicleBoxChange(TEditorState &state, TControls &ui);
-// Writes the shown vehicle back into Document, rebuilds the list and shows the vehicle again.
-void VehicleBoxDropDown(TEditorState &state, TControls &ui);
+// Writes the shown vehicle back into Document and rebuilds the list, keeping the selection; true when a line of
+// Document changed. Does nothing while no vehicle is listed or Document holds another file.
+bool StoreVehicle(TEditorState &state, TControls &ui);
+// StoreVehicle, then shows the vehicle again as Document now holds it.
+bool VehicleBoxDropDown(TEditorState &state, TControls &ui);
+// The values of the General page's controls as shown, for telling whether the user edited them.
+std::vector<std::string> ShownVehicle(const TControls &ui);
 // Shows FreqBar's position in Label8.
 void FreqBarChange(TEditorState &state, TControls &ui);

@@ -1,0 +1,87 @@
+#pragma once
+
+// The one owner of the editing state: the loaded file (its lines, its path and the stamp of the file on disk it
+// was read from), whether it holds changes that are not saved yet, and the entry on screen with what the page showed
+// of it. The page logic (vehicles.h, handling.h) does the showing and the writing back; the session decides when
+// they run and what an action would drop. The window asks it, shows its questions and passes on the answers.
+
+#include "editor/editorstate.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class TControls;
+
+// A file on disk as it stood at one moment: another program's write changes its size or its time.
+struct TFileStamp
+{
+    bool Exists = false;
+    qint64 Size = 0;
+    qint64 Modified = 0;
+    friend bool operator==(const TFileStamp &, const TFileStamp &) = default;
+};
+TFileStamp StampOf(const QString &path);
+
+class TEditSession
+{
+public:
+    // The state the page logic works on; only the page logic and tests reach inside it.
+    TEditorState &State() { return m_state; }
+    const TEditorState &State() const { return m_state; }
+
+    // Creates Document, empty: at the editor window's first show.
+    void Start();
+    // The file Document holds (None before the first load), and its name ("vehicles.ide"), empty for None.
+    TDataFile Loaded() const { return m_state.Loaded; }
+    QString LoadedName() const;
+
+    // Whether showing the page of this file (the General page for the vehicle file, the Mass and size page for the
+    // handling file) reads it from disk in place of what Document holds. The General page reads its file anew at
+    // every showing; the Mass and size page only when the handling file is not the one loaded.
+    bool ShowingLoads(TDataFile page) const;
+    // The show handler of that page. A file that loads becomes the loaded file, with no unsaved changes.
+    void ShowPage(TDataFile page, TControls &ui);
+
+    // The user chose an entry of a list (keys, the mouse wheel, typing, the open list): the entry on screen is
+    // written back first when the user edited it. A refused write-back raises its error with the list back on the
+    // entry being left and the controls as the user left them. An entry whose showing was cut short by a conversion
+    // error is left without a write-back.
+    void EntryChosen(TDataFile list, TControls &ui);
+    // The list is about to open: the entry on screen is written back, edited or not, as the page logic does.
+    void ListOpening(TDataFile list, TControls &ui);
+
+    // Whether the loaded file has changes that Save has not written: an edit written back into Document, or an edit
+    // on screen that differs from what the entry showed.
+    bool HasUnsavedChanges(const TControls &ui) const;
+    // Whether the file Save writes to changed on disk since it was loaded or last saved (another program wrote it);
+    // not when it is gone.
+    bool ChangedOnDisk() const;
+    // Writes back the entry on screen of the loaded file when the user edited it, whatever page is active, then
+    // saves Document to its own file: the changes are saved. A refused write-back or a failed save raises its error;
+    // nothing is written then.
+    void Save(TControls &ui);
+    // The same, to another path. Unless that path is the loaded file itself, the loaded file still lacks the changes.
+    void SaveAs(const QString &path, TControls &ui);
+
+private:
+    // The entry on screen: its list's file, its place in the list, whether its showing ran to the end, and the
+    // controls' values as shown (or as last written back).
+    void RememberShown(TDataFile list, TControls &ui, bool whole);
+    void ShowEntry(TDataFile list, TControls &ui);
+    bool ScreenEdited(const TControls &ui) const;
+    // The write-back of the entry on screen, for Save and Save as: only an edited entry is written.
+    void WriteBackShown(TControls &ui);
+    void Saved(const QString &path, TControls &ui);
+
+    TEditorState m_state;
+    // An edit was written back into Document since it was loaded or saved.
+    bool m_changed = false;
+    // The loaded file on disk when it was read or last saved.
+    TFileStamp m_diskStamp;
+    TDataFile m_shownList = TDataFile::None;
+    int m_shownIndex = -1;
+    bool m_shownWhole = false;
+    std::vector<std::string> m_shownValues;
+};
