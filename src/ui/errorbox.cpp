@@ -89,9 +89,10 @@ TSaveAnswer AskToSaveChanges(QWidget *parent, const QString &fileName)
 
 bool AskToOverwriteChanged(QWidget *parent, const QString &path)
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
-                    QString::fromUtf8("Файл «%1» изменён другой программой после загрузки. Перезаписать его?").arg(path),
-                    QMessageBox::Save | QMessageBox::Cancel, parent);
+    QMessageBox box(
+        QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+        QString::fromUtf8("Файл «%1» изменён другой программой после загрузки. Перезаписать его?").arg(path),
+        QMessageBox::Save | QMessageBox::Cancel, parent);
     box.button(QMessageBox::Save)->setText(QString::fromUtf8("Перезаписать"));
     box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
     // Keeping the other program's file is the safe side of a slip of the Enter key.

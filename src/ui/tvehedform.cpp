@@ -13,8 +13,8 @@
 #include "text/records.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -175,12 +175,19 @@ void TVehEdForm::Build()
     BindEvents();
 }
 
-TVehEdForm::~TVehEdForm() = default;
+TVehEdForm::~TVehEdForm()
+{
+    // The controls outlive the session by a moment: their last signals (an open edit kept as the window goes) must
+    // not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TVehEdForm::BindEvents()
 {
     connect(m_ui->VehicleBox, &QComboBox::activated, this, [this] { Run([this] { VehicleBoxChange(); }); });
-    connect(m_ui->VehicleBox, &TDropDownList::dropDownRequested, this, [this] { Run([this] { VehicleBoxDropDown(); }); });
+    connect(m_ui->VehicleBox, &TDropDownList::dropDownRequested, this,
+            [this] { Run([this] { VehicleBoxDropDown(); }); });
     connect(m_ui->HandlingBox, &QComboBox::activated, this, [this] { Run([this] { HandlingBoxChange(); }); });
     connect(m_ui->HandlingBox, &TDropDownList::dropDownRequested, this,
             [this] { Run([this] { HandlingBoxDropDown(); }); });

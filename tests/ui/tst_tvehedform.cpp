@@ -419,7 +419,8 @@ void TestTVehEdForm::programEnds_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("answer");
-    for (const auto &[how, row] : {std::pair{"click", "Exit"}, {"accelerator", "Alt+В"}, {"close", "closing the window"}}) {
+    for (const auto &[how, row] :
+         {std::pair{"click", "Exit"}, {"accelerator", "Alt+В"}, {"close", "closing the window"}}) {
         QTest::addRow("%s, nothing changed", row) << how << "";
         QTest::addRow("%s, Сохранить", row) << how << "Сохранить";
         QTest::addRow("%s, Не сохранять", row) << how << "Не сохранять";
@@ -455,9 +456,10 @@ void TestTVehEdForm::programEnds()
         QCOMPARE(m_boxes->Questions, QStringList{"В файле «vehicles.ide» есть несохранённые изменения. Сохранить их?"});
         QCOMPARE(m_boxes->QuestionButtons.value(0), (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
     }
-    const QByteArray saved = VehicleFile().replace("\r\n400, arrow, arrow, car, ARROW, ARROW, null, normal, 10, 0, 0, "
-                                                   "-1, 0.7, 0.7, 0\r\n",
-                                                   "\r\n400,brill,arrow,car,ARROW,ARROW,null,normal,10,0,0,-1,0.7,0.7,0\r\n");
+    const QByteArray saved =
+        VehicleFile().replace("\r\n400, arrow, arrow, car, ARROW, ARROW, null, normal, 10, 0, 0, "
+                              "-1, 0.7, 0.7, 0\r\n",
+                              "\r\n400,brill,arrow,car,ARROW,ARROW,null,normal,10,0,0,-1,0.7,0.7,0\r\n");
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), answer == "Сохранить" ? saved : VehicleFile());
     if (answer == "Отмена") {
         QVERIFY(m_window->isVisible());

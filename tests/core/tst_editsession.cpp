@@ -1,0 +1,360 @@
+#include "editor/editsession.h"
+#include "editor/vehicles.h"
+#include "fakecontrols.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The entry lists' items of the test files.
+constexpr int k400 = 0;
+constexpr int k401 = 1;
+constexpr int k402 = 2;
+constexpr int k404 = 4;
+
+} // namespace
+
+// The edit session without a window: what counts as unsaved, when leaving an entry writes it back, what Save writes
+// and when it has to ask.
+class TestEditSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadedFileHasNothingUnsaved();
+    void editOnScreenIsUnsavedUntilSaved_data();
+    void editOnScreenIsUnsavedUntilSaved();
+    void leavingWritesBackOnlyAnEditedEntry();
+    void leavingRefusedKeepsTheEntry_data();
+    void leavingRefusedKeepsTheEntry();
+    void entryNotShownWholeNeverHoldsTheUser();
+    void openingTheListIsNoChangeOfTheUsers();
+    void showingWhichPageLoads();
+    void saveAsElsewhereLeavesTheFileUnsaved();
+    void changedOnDisk();
+    void untouchedSpecialLinesStayAsTheyAre();
+
+private:
+    void Open(TDataFile file);
+    void Choose(TDataFile list, int index);
+    QString FilePath(TDataFile file) const { return DataFilePath(m_dir->path(), file); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TEditSession> m_session;
+    FakeControls m_ui;
+};
+
+void TestEditSession::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(m_dir->filePath("data")));
+    QVERIFY(QFile::copy(TEST_DATA_DIR "/vehicles.ide", FilePath(TDataFile::Vehicles)));
+    QVERIFY(QFile::copy(TEST_DATA_DIR "/extra.cfg", FilePath(TDataFile::Handling)));
+    QFile::setPermissions(FilePath(TDataFile::Handling), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(FilePath(TDataFile::Vehicles), QFile::ReadOwner | QFile::WriteOwner);
+    m_session = std::make_unique<TEditSession>();
+    m_session->State().GameDir = m_dir->path();
+    m_ui = FakeControls{};
+    m_ui.onPositionChanged = [this](std::string_view) { FreqBarChange(m_session->State(), m_ui); };
+}
+
+void TestEditSession::Open(TDataFile file)
+{
+    m_session->Start();
+    m_session->ShowPage(file, m_ui);
+    QCOMPARE(m_session->Loaded(), file);
+}
+
+void TestEditSession::Choose(TDataFile list, int index)
+{
+    m_ui.Select(list == TDataFile::Vehicles ? "VehicleBox" : "HandlingBox", index);
+    m_session->EntryChosen(list, m_ui);
+}
+
+void TestEditSession::loadedFileHasNothingUnsaved()
+{
+    // Before the first load there is nothing to lose.
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QCOMPARE(m_session->LoadedName(), QString());
+    Open(TDataFile::Vehicles);
+    QCOMPARE(m_session->LoadedName(), "vehicles.ide");
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    // Walking the entries without an edit changes nothing.
+    for (int i = 1; i < 8; ++i)
+        ErrorOf([&] { Choose(TDataFile::Vehicles, i); });
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QVERIFY(!m_session->ChangedOnDisk());
+}
+
+void TestEditSession::editOnScreenIsUnsavedUntilSaved_data()
+{
+    QTest::addColumn<int>("file");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("vehicle") << int(TDataFile::Vehicles) << "Edit1"
+                             << "brill"
+                             << QByteArray(
+                                    "\n400,brill,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0\r");
+    QTest::newRow("handling, a text field") << int(TDataFile::Handling) << "Edit26"
+                                            << "210.0" << QByteArray(" 5 210.0 28.0 20.0 R P ");
+    QTest::newRow("handling, a flag box") << int(TDataFile::Handling) << "CheckBox2"
+                                          << "1" << QByteArray(" 25000 40002005 10400000 ");
+    QTest::newRow("handling, a special value") << int(TDataFile::Handling) << "special 0 4"
+                                               << "47.5"
+                                               << QByteArray("\n! LEANER 0.20 0.10 0.05 1.2 47.5 38.0 0.5 0.2 0.6 -0.4 "
+                                                             "35.0 -20.0 0.3 0.9 0.8\r");
+}
+
+void TestEditSession::editOnScreenIsUnsavedUntilSaved()
+{
+    QFETCH(int, file);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, written);
+    const auto loaded = TDataFile(file);
+    Open(loaded);
+    const QByteArray before = ReadAll(FilePath(loaded));
+
+    if (control.startsWith("special"))
+        m_ui.specialEdits[{control.split(' ')[1].toInt(), control.split(' ')[2].toInt()}] = value.toStdString();
+    else if (control.startsWith("CheckBox"))
+        m_ui.SetChecked(control.toStdString(), true);
+    else
+        m_ui.SetText(control.toStdString(), value.toStdString());
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+
+    // Typing the shown value back is no change.
+    if (control.startsWith("Edit")) {
+        m_ui.SetText(control.toStdString(), control == "Edit1" ? "tarrow" : "200.0");
+        QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+        m_ui.SetText(control.toStdString(), value.toStdString());
+    }
+
+    m_session->Save(m_ui);
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QVERIFY(!m_session->ChangedOnDisk());
+    QCOMPARE(m_ui.status, "Файл сохранён: " + FilePath(loaded));
+    const QByteArray after = ReadAll(FilePath(loaded));
+    QVERIFY2(after.contains(written), after.constData());
+    QVERIFY(!before.contains(written));
+}
+
+void TestEditSession::leavingWritesBackOnlyAnEditedEntry()
+{
+    Open(TDataFile::Vehicles);
+    const QString document = Texts(*m_session->State().Document).join('\n');
+    // Leaving an entry the user left alone writes nothing, not even the written form.
+    Choose(TDataFile::Vehicles, k401);
+    QCOMPARE(Texts(*m_session->State().Document).join('\n'), document);
+
+    m_ui.SetText("Edit2", "plum2");
+    Choose(TDataFile::Vehicles, k400);
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "400 tarrow");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    QVERIFY(Texts(*m_session->State().Document)
+                .contains("401,plum,plum2,car,PLUMCAR,PLUM,null,normal,100,0,0,-1,0.7,0.7,0"));
+
+    // The handling list the same way.
+    m_session->ShowPage(TDataFile::Handling, m_ui);
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    m_ui.SetText("Edit12", "1600.0");
+    Choose(TDataFile::Handling, 1);
+    QCOMPARE(Q(m_ui.Text("HandlingBox")), "SKIFF");
+    QVERIFY(Texts(*m_session->State().Document)[1].startsWith("LEANER 1600.0 4000.0 "));
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+}
+
+void TestEditSession::leavingRefusedKeepsTheEntry_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a comma in a vehicle field") << int(TDataFile::Vehicles) << "Edit1"
+                                                << "tar,row"
+                                                << "запят";
+    QTest::newRow("a blank in a handling field") << int(TDataFile::Handling) << "Edit12"
+                                                 << "1500 0"
+                                                 << "пробел";
+    QTest::newRow("an empty handling field") << int(TDataFile::Handling) << "Edit26"
+                                             << ""
+                                             << "пусто";
+    QTest::newRow("a code outside its table") << int(TDataFile::Handling) << "ComboBox2"
+                                              << "Sideways"
+                                              << "нет в его списке";
+}
+
+void TestEditSession::leavingRefusedKeepsTheEntry()
+{
+    QFETCH(int, list);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    const auto file = TDataFile(list);
+    Open(file);
+    const char *box = file == TDataFile::Vehicles ? "VehicleBox" : "HandlingBox";
+    const std::string shown = m_ui.Text(box);
+    const QStringList document = Texts(*m_session->State().Document);
+    m_ui.SetText(control.toStdString(), typed.toStdString());
+
+    const QString error = ErrorOf([&] { Choose(file, 2); });
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    // Back on the entry being left, the typed text still there, Document as it was.
+    QCOMPARE(m_ui.Text(box), shown);
+    QCOMPARE(Q(m_ui.Text(control.toStdString())), typed);
+    QCOMPARE(Texts(*m_session->State().Document), document);
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    // Save refuses it alike and writes nothing.
+    const QByteArray before = ReadAll(FilePath(file));
+    QVERIFY(ErrorOf([&] { m_session->Save(m_ui); }).contains(reason));
+    QCOMPARE(ReadAll(FilePath(file)), before);
+}
+
+void TestEditSession::entryNotShownWholeNeverHoldsTheUser()
+{
+    Open(TDataFile::Vehicles);
+    // Vehicle 404's frequency is no integer: its showing stops there, with fields of two vehicles on screen.
+    QVERIFY(!ErrorOf([&] { Choose(TDataFile::Vehicles, k404); }).isEmpty());
+    m_ui.SetText("Edit1", "edited");
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    // Leaving it goes on without a write-back.
+    Choose(TDataFile::Vehicles, k400);
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "400 tarrow");
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+
+    // A listed ID without a record, left alone, is not made into a record by Save.
+    QVERIFY(!ErrorOf([&] { Choose(TDataFile::Vehicles, k402); }).isEmpty());
+    const QByteArray before = ReadAll(FilePath(TDataFile::Vehicles));
+    m_session->Save(m_ui);
+    QCOMPARE(ReadAll(FilePath(TDataFile::Vehicles)), before);
+}
+
+void TestEditSession::openingTheListIsNoChangeOfTheUsers()
+{
+    Open(TDataFile::Vehicles);
+    // The record is rewritten in the written form, yet the user changed nothing: nothing to ask about.
+    m_session->ListOpening(TDataFile::Vehicles, m_ui);
+    QVERIFY(Texts(*m_session->State().Document)
+                .contains("400,tarrow,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0"));
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+
+    // An edit written back by it is.
+    m_ui.SetText("Edit1", "brill");
+    m_session->ListOpening(TDataFile::Vehicles, m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit1")), "brill");
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+}
+
+void TestEditSession::showingWhichPageLoads()
+{
+    // Nothing loads before the editor window first shows.
+    QVERIFY(!m_session->ShowingLoads(TDataFile::Vehicles));
+    Open(TDataFile::Vehicles);
+    QVERIFY(m_session->ShowingLoads(TDataFile::Vehicles));
+    QVERIFY(m_session->ShowingLoads(TDataFile::Handling));
+    m_session->ShowPage(TDataFile::Handling, m_ui);
+    QVERIFY(m_session->ShowingLoads(TDataFile::Vehicles));
+    QVERIFY(!m_session->ShowingLoads(TDataFile::Handling));
+
+    // Showing the Mass and size page again keeps the edit on screen and what was written back.
+    m_ui.SetText("Edit12", "1600.0");
+    m_session->ShowPage(TDataFile::Handling, m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1600.0");
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    // The General page loads its file in place of the handling file: a new file, nothing unsaved.
+    m_session->ShowPage(TDataFile::Vehicles, m_ui);
+    QCOMPARE(m_session->LoadedName(), "vehicles.ide");
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QCOMPARE(m_ui.status, "Файл открыт: " + FilePath(TDataFile::Vehicles));
+}
+
+void TestEditSession::saveAsElsewhereLeavesTheFileUnsaved()
+{
+    Open(TDataFile::Handling);
+    const QByteArray before = ReadAll(FilePath(TDataFile::Handling));
+    m_ui.SetText("Edit12", "1600.0");
+    const QString copy = m_dir->filePath("copy.cfg");
+    m_session->SaveAs(copy, m_ui);
+    QVERIFY(ReadAll(copy).startsWith(";"));
+    QVERIFY(ReadAll(copy).contains("\nLEANER 1600.0 "));
+    QCOMPARE(ReadAll(FilePath(TDataFile::Handling)), before);
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    QCOMPARE(m_ui.status, "Файл сохранён: " + copy);
+
+    // Save as onto the loaded file itself is a Save.
+    m_session->SaveAs(FilePath(TDataFile::Handling), m_ui);
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QVERIFY(!m_session->ChangedOnDisk());
+}
+
+void TestEditSession::changedOnDisk()
+{
+    Open(TDataFile::Vehicles);
+    const QString path = FilePath(TDataFile::Vehicles);
+    QVERIFY(!m_session->ChangedOnDisk());
+    // Another program writes the file: another size.
+    WriteAll(path, ReadAll(path) + "# a mod installer was here\r\n");
+    QVERIFY(m_session->ChangedOnDisk());
+    m_session->Save(m_ui);
+    QVERIFY(!m_session->ChangedOnDisk());
+
+    // The same size, written later.
+    const QByteArray saved = ReadAll(path);
+    QByteArray other = saved;
+    other.replace("tarrow", "tarrew");
+    QThread::msleep(20);
+    WriteAll(path, other);
+    QVERIFY(m_session->ChangedOnDisk());
+
+    // A file that is gone holds nobody's work.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!m_session->ChangedOnDisk());
+}
+
+void TestEditSession::untouchedSpecialLinesStayAsTheyAre()
+{
+    Open(TDataFile::Handling);
+    const QByteArray before = ReadAll(FilePath(TDataFile::Handling));
+    // Every entry opened with the list and left without an edit.
+    for (int i = 0; i < int(m_ui.items["HandlingBox"].size()); ++i) {
+        Choose(TDataFile::Handling, i);
+        m_session->ListOpening(TDataFile::Handling, m_ui);
+    }
+    m_session->SaveAs(m_dir->filePath("walked.cfg"), m_ui);
+    const QList<QByteArray> was = before.split('\n');
+    const QList<QByteArray> now = ReadAll(m_dir->filePath("walked.cfg")).split('\n');
+    QCOMPARE(now.size(), was.size());
+    int specials = 0;
+    for (qsizetype i = 0; i < was.size(); ++i) {
+        // The car lines take the written form; every special line stays byte for byte.
+        if (was[i].startsWith('!') || was[i].startsWith('$') || was[i].startsWith('%')) {
+            QCOMPARE(now[i], was[i]);
+            ++specials;
+        }
+    }
+    QCOMPARE(specials, 9);
+}
+
+QTEST_GUILESS_MAIN(TestEditSession)
+#include "tst_editsession.moc"
