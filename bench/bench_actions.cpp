@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -135,11 +136,50 @@ void OpenVehicleList(benchmark::State &state, QString folder)
         Editor::OpenList(editor.vehicles);
 }
 
+// A user's edit of one field, made between two timed steps: a text the field did not hold.
+void EditField(QWidget *window, const char *name, int round)
+{
+    Child<QLineEdit>(window, name)->setText(QStringLiteral("%1.5").arg(round % 1000));
+    QApplication::processEvents();
+}
+
 void SaveVehicleFile(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
-    for (auto _ : state)
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditField(editor.window, "Edit1", ++round);
+        state.ResumeTiming();
         editor.save->click();
+    }
+}
+
+// The user leaves an edited entry with the Down key on the closed list (and comes back with Up): the entry is
+// written back before the next one shows.
+void LeaveByDownKey(benchmark::State &state, QComboBox *box, QWidget *window, const char *field)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditField(window, field, ++round);
+        QKeyEvent key(QEvent::KeyPress, round % 2 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        state.ResumeTiming();
+        QApplication::sendEvent(box, &key);
+    }
+}
+
+void LeaveVehicleByDown(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    LeaveByDownKey(state, editor.vehicles, editor.window, "Edit1");
+}
+
+void LeaveHandlingByDown(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    LeaveByDownKey(state, editor.handling, editor.window, "Edit12");
 }
 
 void ShowMassPage(benchmark::State &state, QString folder)
@@ -256,8 +296,28 @@ void SaveHandlingFile(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
     editor.Page(1);
-    for (auto _ : state)
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditField(editor.window, "Edit12", ++round);
+        state.ResumeTiming();
         editor.save->click();
+    }
+}
+
+// Save pressed on the Transmission page after an edit there: the whole entry is written back from its five pages.
+void SaveHandlingFromTransmission(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    editor.Page(2);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditField(editor.window, "Edit26", ++round);
+        state.ResumeTiming();
+        editor.save->click();
+    }
 }
 
 // Reference: reading the same file with wc -l, as a process.
@@ -445,6 +505,9 @@ int main(int argc, char **argv)
         {"open_handling_list", OpenHandlingList},
         {"open_handling_list_last", OpenHandlingListLast},
         {"save_handling_file", SaveHandlingFile},
+        {"save_handling_from_transmission", SaveHandlingFromTransmission},
+        {"leave_vehicle_by_down", LeaveVehicleByDown},
+        {"leave_handling_by_down", LeaveHandlingByDown},
         {"fill_handling_list", FillHandlingList},
         {"first_show", FirstShow},
     };

@@ -38,7 +38,7 @@ size_t ValueRows(const TSpecialBlock &block)
     return !block.Editable && block.Values.empty() ? 0 : SpecialKindOf(block.Marker)->Values.size();
 }
 
-// Announces every keystroke of an open edit, so that the window can mark unsaved work from the first one.
+// Announces every change of an open edit, so that the window can mark unsaved work from the first keystroke.
 class TValueDelegate : public QStyledItemDelegate
 {
 public:
@@ -52,7 +52,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            connect(line, &QLineEdit::textEdited, m_table, &TSpecialTable::valueEdited);
+            connect(line, &QLineEdit::textChanged, m_table, &TSpecialTable::valueEdited);
         return editor;
     }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int kValueColumn = 2;
 
 signals:
-    // The user changed a value: at each keystroke of an open edit, and when an edit is kept.
+    // A value changed: at each keystroke of an open edit, and when an edit is kept or a value set.
     void valueEdited();
 
 protected:

@@ -94,8 +94,6 @@ private:
     QWidget *m_box;
 };
 
-QString Name(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
-
 } // namespace
 
 TVehEdForm::TVehEdForm(QWidget *parent)
@@ -136,7 +134,7 @@ void TVehEdForm::Build()
     const auto widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
-            m_controls.insert(widget->objectName(), widget);
+            m_controls.emplace(widget->objectName().toStdString(), widget);
     }
 
     // The data files' fields have no length limit; QLineEdit's default would cut them at 32767 characters.
@@ -203,6 +201,7 @@ void TVehEdForm::BindEvents()
     // Every edit of a field marks unsaved work from its first keystroke; the handlers' own changes are marked once
     // they have run.
     const auto edited = [this] {
+        ++m_changes;
         if (m_running == 0)
             ShowUnsavedMark();
     };
@@ -210,6 +209,7 @@ void TVehEdForm::BindEvents()
         connect(edit, &QLineEdit::textChanged, this, edited);
     for (QAbstractButton *box : findChildren<QCheckBox *>())
         connect(box, &QAbstractButton::toggled, this, edited);
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { ++m_changes; });
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
 }
 
@@ -226,7 +226,9 @@ void TVehEdForm::ShowUnsavedMark()
 {
     const QString loaded = m_session.LoadedName();
     const QString title = QString::fromUtf8("Tarrowby :: Русская версия");
-    setWindowTitle(loaded.isEmpty() ? title : loaded + QString::fromUtf8("[*] — ") + title);
+    const QString wanted = loaded.isEmpty() ? title : loaded + QString::fromUtf8("[*] — ") + title;
+    if (windowTitle() != wanted)
+        setWindowTitle(wanted);
     setWindowModified(m_session.HasUnsavedChanges(*this));
 }
 
@@ -363,10 +365,10 @@ void TVehEdForm::ExitButtonClick()
 QWidget *TVehEdForm::Control(std::string_view name) const
 {
     EnsureBuilt();
-    QWidget *widget = m_controls.value(Name(name));
-    if (!widget)
+    const auto found = m_controls.find(name);
+    if (found == m_controls.end())
         throw TarrowbyError("В окне нет элемента " + std::string(name));
-    return widget;
+    return found->second;
 }
 
 template <typename T> T *TVehEdForm::ControlOf(std::string_view name) const

@@ -3,11 +3,12 @@
 #include "editor/controls.h"
 #include "editor/editsession.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class QFileDialog;
 class QLabel;
@@ -59,6 +60,7 @@ public:
     void SetSpecialData(const TSpecialData &data) override;
     std::string SpecialValue(int block, int value) const override;
     std::string ShownSpecialValue(int block, int value) const override;
+    uint64_t ChangeCount() const override { return m_changes; }
 
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;
@@ -95,5 +97,13 @@ private:
     bool m_returning = false;
     QFileDialog *m_sd;
     QLabel *m_statusText;
-    QHash<QString, QWidget *> m_controls;
+    // Looked up by the page logic's string_view names without making a string for each look-up.
+    struct TNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, QWidget *, TNameHash, std::equal_to<>> m_controls;
+    // Counts every change of a field's value, by the user or by a handler: the session's cheap "nothing changed".
+    uint64_t m_changes = 0;
 };

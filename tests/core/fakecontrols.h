@@ -79,6 +79,9 @@ public:
             onPositionChanged(name);
     }
     void SetStatusText(const QString &text) override { status = text; }
+    // The tests change the fields directly, as members: no count to keep, so every call tells of a change.
+    uint64_t ChangeCount() const override { return ++changes; }
+    mutable uint64_t changes = 0;
 
     // The special data page as last shown, and the values the user typed over it by block and place.
     TSpecialData special;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ public:
     virtual void SetPosition(std::string_view name, int position) = 0;
 
     virtual void SetStatusText(const QString &text) = 0;
+
+    // Grows with every change of a field's value (a text, a check box, a scroll bar, a special value), whoever made
+    // it: while it stays the same, no field changed.
+    virtual uint64_t ChangeCount() const = 0;
 
     // The special data page: shows the entry's special lines, each value editable where its block is; a value is
     // read back as the user left it, by its block and its place in the line (both from 0).

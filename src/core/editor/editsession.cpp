@@ -69,6 +69,7 @@ void TEditSession::RememberShown(TDataFile list, TControls &ui, bool whole)
     m_shownIndex = ui.ItemIndex(ListBox(list));
     m_shownWhole = whole;
     m_shownValues = list == TDataFile::Vehicles ? ShownVehicle(ui) : ShownHandlingEntry(m_state, ui);
+    m_shownChanges = ui.ChangeCount();
 }
 
 void TEditSession::ShowEntry(TDataFile list, TControls &ui)
@@ -88,6 +89,9 @@ void TEditSession::ShowEntry(TDataFile list, TControls &ui)
 bool TEditSession::ScreenEdited(const TControls &ui) const
 {
     if (m_state.Loaded == TDataFile::None || m_shownList != m_state.Loaded || m_shownIndex < 0)
+        return false;
+    // No field changed since the entry was shown: nothing to compare.
+    if (ui.ChangeCount() == m_shownChanges)
         return false;
     return (m_shownList == TDataFile::Vehicles ? ShownVehicle(ui) : ShownHandlingEntry(m_state, ui)) != m_shownValues;
 }

@@ -84,4 +84,5 @@ private:
     int m_shownIndex = -1;
     bool m_shownWhole = false;
     std::vector<std::string> m_shownValues;
+    uint64_t m_shownChanges = 0;
 };
