@@ -152,11 +152,15 @@ void TSpecialTable::SetData(const TSpecialData &data)
             QString caption = Utf8(def.Caption);
             if (!def.Unit.empty())
                 caption += ", " + Utf8(def.Unit);
+            const QString tip = Utf8(SpecialValueTip(kind, v));
             auto *captionItem = Fixed(caption);
-            captionItem->setToolTip(caption);
+            captionItem->setToolTip(tip);
             setItem(row, 0, captionItem);
-            setItem(row, 1, Fixed(Utf8(def.Column)));
+            auto *columnItem = Fixed(Utf8(def.Column));
+            columnItem->setToolTip(tip);
+            setItem(row, 1, columnItem);
             auto *value = new QTableWidgetItem(v < block.Values.size() ? ToText(block.Values[v]) : QString());
+            value->setToolTip(tip);
             if (block.Editable) {
                 value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             } else {

@@ -1,8 +1,10 @@
 #include "tsadirform.h"
 #include "ui_tsadirform.h"
 
+#include "editor/editorstate.h"
 #include "errorbox.h"
 #include "standinfont.h"
+#include "text/errors.h"
 #include "tvehedform.h"
 
 TSADirForm::TSADirForm(QWidget *parent)
@@ -30,7 +32,16 @@ void TSADirForm::OKButtonClick()
 {
     if (!m_editor)
         return;
-    m_editor->State().GameDir = m_ui->DirectoryEdit->text();
+    const QString typed = m_ui->DirectoryEdit->text();
+    const TGameFolderCheck check = CheckGameFolder(typed);
+    if (!check.Usable) {
+        // The dialog stays, with the text to mend where the user typed it.
+        m_ui->DirectoryEdit->setFocus();
+        throw TarrowbyError(GameFolderMissing(typed).toStdString());
+    }
+    if (check.Folder != typed)
+        m_ui->DirectoryEdit->setText(check.Folder);
+    m_editor->State().GameDir = check.Folder;
     m_editor->show();
     hide();
 }

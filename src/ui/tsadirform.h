@@ -24,7 +24,9 @@ public:
     // The editor window that OK shows.
     void SetEditor(TVehEdForm *editor);
 
-    // Takes the directory as typed, shows the editor window and hides this dialog for the rest of the run.
+    // Takes the game folder (the folder holding data/vehicles.ide, as typed; the data folder itself stands for its
+    // parent, which then replaces the text), shows the editor window and hides this dialog for the rest of the run.
+    // A folder without that file is refused with a message, and the dialog stays.
     void OKButtonClick();
 
 private:

@@ -3,6 +3,7 @@
 
 #include "artwork.h"
 #include "editor/extradata.h"
+#include "editor/fieldinfo.h"
 #include "editor/handling.h"
 #include "editor/vehicles.h"
 #include "errorbox.h"
@@ -144,6 +145,17 @@ void TVehEdForm::Build()
         if (box->isEditable())
             new TCompleterOnFirstUse(box);
     }
+    // Every field explains itself where the user looks: its control and its caption tell the game's name of the
+    // value, what the game does with it and its unit.
+    for (const TFieldInfo &info : FieldInfos()) {
+        const QString tip = QString::fromUtf8(FieldTip(info).c_str());
+        Control(info.Control)->setToolTip(tip);
+        if (!info.Label.empty())
+            Control(info.Label)->setToolTip(tip);
+    }
+    // The project's own address and the version, from the build.
+    m_ui->Label15->setText(QString::fromUtf8("Версия %1 · %2").arg(TARROWBY_VERSION, TARROWBY_HOMEPAGE));
+
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label == m_ui->AboutImage)
             continue;
@@ -211,6 +223,11 @@ void TVehEdForm::BindEvents()
         connect(box, &QAbstractButton::toggled, this, edited);
     connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { ++m_changes; });
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
+    // Field 12 is a bike's handlebar angle and any other vehicle's wheel model: its caption follows the type.
+    connect(m_ui->TypeBox, &QComboBox::editTextChanged, this, [this](const QString &type) {
+        m_ui->Label13->setText(QString::fromUtf8(Field12Caption(type.toStdString()).data()));
+        m_ui->Label13->adjustSize();
+    });
 }
 
 void TVehEdForm::Run(const std::function<void()> &handler)

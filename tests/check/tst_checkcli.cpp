@@ -133,9 +133,9 @@ void TestCheckCli::cannotCheck_data()
 
     QTest::newRow("missing folder") << QStringList{kFixtures + "/no-such-game"} << QStringLiteral("папка игры «");
     QTest::newRow("folder without the files")
-        << QStringList{QStringLiteral(TEST_DATA_DIR)} << QStringLiteral("Не возможно открыть файл");
+        << QStringList{QStringLiteral(TEST_DATA_DIR)} << QStringLiteral("Невозможно открыть файл");
     QTest::newRow("missing file") << QStringList{"--handling", kFixtures + "/data/none.cfg"}
-                                  << QStringLiteral("Не возможно открыть файл");
+                                  << QStringLiteral("Невозможно открыть файл");
     QTest::newRow("a folder for a file") << QStringList{"--vehicles", kFixtures} << QStringLiteral("Это папка");
     QTest::newRow("nothing to check") << QStringList{} << QStringLiteral("укажите папку игры или файлы");
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringLiteral("colour");

@@ -491,7 +491,7 @@ void TestHandling::refusals_data()
                                 << "Группа анимации:";
     QTest::newRow("blank around") << "Edit38"
                                   << "0.0 "
-                                  << "Множитель анти погружаемости:";
+                                  << "Множитель антиклевка:";
     QTest::newRow("empty gears") << "ComboBox1"
                                  << ""
                                  << "Число передач:";
@@ -566,7 +566,7 @@ void TestHandling::failedLoadIsTriedAgain()
     ShowGeneral();
     const QStringList lines = Document();
     const QString message = ErrorOf([&] { TabSheet2Show(m_state, m_ui); });
-    QVERIFY2(message.startsWith("Не возможно открыть файл \"" + m_handling + "\". "), qPrintable(message));
+    QVERIFY2(message.startsWith("Невозможно открыть файл \"" + m_handling + "\". "), qPrintable(message));
     QCOMPARE(m_state.CurrentFile, vehicles);
     QCOMPARE(m_state.Loaded, TDataFile::Vehicles);
     QCOMPARE(Document(), lines);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,32 +143,49 @@ void TestRecords::loadFailureKeepsLines()
     TStringList list = Lines({"keep", "me"});
     const QString missing = m_dir.filePath("nope/vehicles.ide");
     const QString message = ErrorOf([&] { list.LoadFromFile(missing); });
-    QVERIFY2(message.startsWith("Не возможно открыть файл \"" + missing + "\". "), qPrintable(message));
-    QVERIFY(message.size() > QString("Не возможно открыть файл \"" + missing + "\". ").size());
+    QVERIFY2(message.startsWith("Невозможно открыть файл \"" + missing + "\". "), qPrintable(message));
+    QVERIFY(message.size() > QString("Невозможно открыть файл \"" + missing + "\". ").size());
     QCOMPARE(Texts(list), (QStringList{"keep", "me"}));
 
     const QString folder = m_dir.filePath("afolder");
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(ErrorOf([&] { list.LoadFromFile(folder); }).startsWith("Не возможно открыть файл"));
+    QVERIFY(ErrorOf([&] { list.LoadFromFile(folder); }).startsWith("Невозможно открыть файл"));
     QCOMPARE(Texts(list), (QStringList{"keep", "me"}));
 }
 
 void TestRecords::saveRefusals_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing folder") << "missing";
-    QTest::newRow("read-only file") << "readonly";
-    QTest::newRow("target is a folder") << "folder";
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("missing folder") << "missing"
+                                    << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("read-only file") << "readonly"
+                                    << "\nСнимите с файла атрибут «Только чтение»";
+#else
+    QTest::newRow("read-only file") << "readonly"
+                                    << "\nРазрешите запись в файл (chmod u+w)";
+    // A folder nobody may create files in, root included (Linux only).
+    QTest::newRow("protected folder") << "protected"
+                                      << "\nПапка игры защищена от записи. Запустите Tarrowby";
+#endif
+    QTest::newRow("target is a folder") << "folder"
+                                        << "";
 }
 
 void TestRecords::saveRefusals()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, advice);
     QTemporaryDir dir;
     QString target = dir.filePath("target.ide");
     const QByteArray old = "old line\r\n";
     if (kind == "missing") {
         target = dir.filePath("no/such/folder/target.ide");
+    } else if (kind == "protected") {
+        if (!QFileInfo("/sys/kernel").isDir())
+            QSKIP("no sysfs mounted here");
+        target = "/sys/tarrowby-test.ide";
     } else if (kind == "readonly") {
         WriteAll(target, old);
         QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser));
@@ -176,6 +194,11 @@ void TestRecords::saveRefusals()
     }
     const QString message = ErrorOf([&] { Lines({"new"}).SaveToFile(target); });
     QVERIFY2(message.startsWith("Невозможно создать файл \"" + target + "\". "), qPrintable(message));
+    // Refused for want of rights, the message says what to do on a line after the system's reason.
+    if (advice.isEmpty())
+        QVERIFY2(!message.contains('\n'), qPrintable(message));
+    else
+        QVERIFY2(message.contains(advice), qPrintable(message));
     if (kind == "readonly")
         QCOMPARE(ReadAll(target), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kind == "readonly" ? 1 : 0);

@@ -292,7 +292,7 @@ void TestVehicles::nothingWrittenWithoutVehicleFile()
     // Document exists but nothing was ever loaded: the list is empty and the write-back does nothing.
     m_state.GameDir = m_dir->filePath("missing");
     m_state.Document = std::make_unique<TStringList>();
-    QVERIFY(ErrorOf([&] { TabSheet1Show(m_state, m_ui); }).startsWith("Не возможно открыть файл"));
+    QVERIFY(ErrorOf([&] { TabSheet1Show(m_state, m_ui); }).startsWith("Невозможно открыть файл"));
     VehicleBoxDropDown(m_state, m_ui);
     QCOMPARE(m_state.Document->Count(), 0);
 
@@ -314,7 +314,7 @@ void TestVehicles::loadFailureKeepsEverything()
     QVERIFY(QFile::remove(m_file));
     const QStringList before = Document();
     const QString message = ErrorOf([&] { TabSheet1Show(m_state, m_ui); });
-    QVERIFY(message.startsWith("Не возможно открыть файл \"" + m_file + "\". "));
+    QVERIFY(message.startsWith("Невозможно открыть файл \"" + m_file + "\". "));
     QCOMPARE(Document(), before);
     QCOMPARE(m_ui.ItemIndex("VehicleBox"), 1);
     QCOMPARE(m_ui.status, "before");

@@ -52,14 +52,14 @@ void TestErrorBox::handlerErrorShowsBoxAndKeepsEarlierChanges()
     int steps = 0;
     RunHandler(nullptr, [&] {
         ++steps;
-        throw TarrowbyError("Не возможно открыть файл \"x\". Нет такого файла");
+        throw TarrowbyError("Невозможно открыть файл \"x\". Нет такого файла");
         ++steps;
     });
     RunHandler(nullptr, [] { throw std::runtime_error("plain"); });
     RunHandler(nullptr, [&] { ++steps; });
 
     QCOMPARE(steps, 2);
-    QCOMPARE(boxes.Texts, QStringList({"Не возможно открыть файл \"x\". Нет такого файла.", "plain."}));
+    QCOMPARE(boxes.Texts, QStringList({"Невозможно открыть файл \"x\". Нет такого файла.", "plain."}));
     QCOMPARE(boxes.Titles, QStringList({"Tarrowby", "Tarrowby"}));
     QVERIFY(boxes.AllCritical);
     QVERIFY(boxes.AllOnlyOk);

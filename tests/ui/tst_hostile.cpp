@@ -1,4 +1,5 @@
 #include "text/codepage.h"
+#include "tsadirform.h"
 #include "tvehedform.h"
 #include "uitest.h"
 
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,6 +70,8 @@ struct TExpected
     int HandlingEntries = 0;
     // The new content of the files that change, by path under the scratch folder.
     QMap<QString, QByteArray> Becomes{};
+    // The game-folder dialog refuses the folder: the editor never opens.
+    bool Refused = false;
 };
 
 using TBuild = TExpected (*)(const QString &scratch);
@@ -80,7 +84,7 @@ QString Exactly(const QString &text) { return QRegularExpression::anchoredPatter
 // The open error with the system's reason, which is whatever the platform says unless given.
 QString OpenFailed(const QString &path, const QString &reason = {})
 {
-    const QString head = QRegularExpression::escape("Не возможно открыть файл \"" + path + "\". ");
+    const QString head = QRegularExpression::escape("Невозможно открыть файл \"" + path + "\". ");
     return QRegularExpression::anchoredPattern(head +
                                                (reason.isEmpty() ? ".+" : QRegularExpression::escape(reason + ".")));
 }
@@ -324,13 +328,18 @@ TExpected AllComments(const QString &scratch)
     return {.GameDir = Game(scratch, kVehicles, handling), .Boxes = {kNoInteger}, .VehicleEntry = "400 arrow"};
 }
 
+// The dialog's message for a folder without data/vehicles.ide.
+QString NoVehicleFile(const QString &folder)
+{
+    const QString sep = QDir::separator();
+    return Exactly("В папке «" + folder + "» нет файла data" + sep +
+                   "vehicles.ide. Укажите папку игры: ту, в которой лежит папка data.");
+}
+
 TExpected GameDirIsFile(const QString &scratch)
 {
     WriteFile(scratch + "/game", "not a folder\r\n");
-    const QString vehicles = Native(scratch + "/game/data/vehicles.ide");
-    const QString handling = Native(scratch + "/game/data/handling.cfg");
-    return {.GameDir = Native(scratch + "/game"),
-            .Boxes = {OpenFailed(vehicles), NothingToSave(vehicles), OpenFailed(handling), NothingToSave(vehicles)}};
+    return {.GameDir = Native(scratch + "/game"), .Boxes = {NoVehicleFile(Native(scratch + "/game"))}, .Refused = true};
 }
 
 TExpected DataFilesAreFolders(const QString &scratch)
@@ -338,12 +347,21 @@ TExpected DataFilesAreFolders(const QString &scratch)
     QDir(scratch).mkpath("game/data/vehicles.ide");
     QDir(scratch).mkpath("game/data/handling.cfg");
     WriteFile(scratch + "/game/data/vehicles.ide/inside", "made-up\r\n");
-    const QString vehicles = Native(scratch + "/game/data/vehicles.ide");
+    return {.GameDir = Native(scratch + "/game"), .Boxes = {NoVehicleFile(Native(scratch + "/game"))}, .Refused = true};
+}
+
+// The vehicle file opens; the handling file is a folder, which the Mass and size page reports. Save still writes
+// the vehicle file, the one loaded.
+TExpected HandlingFileIsFolder(const QString &scratch)
+{
+    QDir(scratch).mkpath("game/data/handling.cfg");
+    WriteFile(scratch + "/game/data/handling.cfg/inside", "made-up\r\n");
+    WriteFile(scratch + "/game/data/vehicles.ide",
+              "cars\r\n400,arrow,arrow,car,ARROW,ARROW,null,normal,10,0,0,-1,0.7,0.7,0\r\nend\r\n");
     const QString handling = Native(scratch + "/game/data/handling.cfg");
-    const QString folder = "Это папка, а не файл";
     return {.GameDir = Native(scratch + "/game"),
-            .Boxes = {OpenFailed(vehicles, folder), NothingToSave(vehicles), OpenFailed(handling, folder),
-                      NothingToSave(vehicles)}};
+            .Boxes = {OpenFailed(handling, "Это папка, а не файл")},
+            .VehicleEntry = "400 arrow"};
 }
 
 #ifdef HOSTILE_MEMORY
@@ -401,6 +419,7 @@ void TestHostile::hostileGameFolder_data()
     QTest::newRow("every handling line a comment") << &AllComments << false;
     QTest::newRow("game folder is a file") << &GameDirIsFile << false;
     QTest::newRow("data files are folders") << &DataFilesAreFolders << false;
+    QTest::newRow("handling file is a folder") << &HandlingFileIsFolder << false;
 }
 
 void TestHostile::hostileGameFolder()
@@ -432,6 +451,18 @@ void TestHostile::hostileGameFolder()
 
     TErrorBoxes boxes;
     StartAndOpen(expected.GameDir);
+    if (expected.Refused) {
+        // The dialog says what is missing and stays, with the folder as typed; nothing is read or written.
+        QCOMPARE(boxes.Texts.size(), expected.Boxes.size());
+        for (qsizetype i = 0; i < expected.Boxes.size(); ++i)
+            QVERIFY2(QRegularExpression(expected.Boxes[i]).match(boxes.Texts[i]).hasMatch(),
+                     qPrintable(boxes.Texts[i]));
+        QVERIFY(DirForm()->isVisible());
+        QVERIFY(!VehEdForm()->isVisible());
+        QCOMPARE(Child<QLineEdit>(DirForm(), "DirectoryEdit")->text(), expected.GameDir);
+        QCOMPARE(Tree(scratch.path()), before);
+        return;
+    }
     TVehEdForm *window = VehEdForm();
     QVERIFY(window);
     QVERIFY(Activate(window));

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,8 @@ private slots:
     void startUpShowsTheDialogAlone();
     void okOpensTheEditorOnTheVehicleFile_data();
     void okOpensTheEditorOnTheVehicleFile();
-    void wrongFolderIsReportedAndNothingIsSaved();
+    void dialogChecksTheFolder_data();
+    void dialogChecksTheFolder();
     void enterAndAltOPressOk_data();
     void enterAndAltOPressOk();
     void closingTheDialogEndsTheProgram();
@@ -117,28 +119,75 @@ void TestTSADirForm::okOpensTheEditorOnTheVehicleFile()
     QCOMPARE(Child<QLabel>(editor, "Label8")->text(), "Frequency: 10");
 }
 
-void TestTSADirForm::wrongFolderIsReportedAndNothingIsSaved()
+void TestTSADirForm::dialogChecksTheFolder_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<bool>("withHandling");
+    const QString sep = QDir::separator();
+    QTest::newRow("the game folder") << "<game>"
+                                     << "<game>" << true;
+    QTest::newRow("the data folder itself") << "<game>" + sep + "data"
+                                            << "<game>" << true;
+    QTest::newRow("the data folder, trailing separator") << "<game>" + sep + "data" + sep << "<game>" << true;
+    QTest::newRow("a typo") << "<game>" + sep + "dta"
+                            << "" << true;
+    QTest::newRow("a folder that is not there") << "<game>" + sep + "nowhere"
+                                                << "" << true;
+    QTest::newRow("empty") << ""
+                           << "" << true;
+    // The General page works without the handling file.
+    QTest::newRow("no handling.cfg") << "<game>"
+                                     << "<game>" << false;
+}
+
+void TestTSADirForm::dialogChecksTheFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, opens);
+    QFETCH(bool, withHandling);
     TGameFolder game;
-    const QString missing = game.Path() + QDir::separator() + "nowhere";
-    const QString file = QDir::toNativeSeparators(missing + "/data/vehicles.ide");
+    if (withHandling)
+        QVERIFY(QFile::copy(TEST_DATA_DIR "/extra.cfg", game.Path() + "/data/handling.cfg"));
+    typed.replace("<game>", game.Path());
+    opens.replace("<game>", game.Path());
     TErrorBoxes boxes;
-    StartAndOpen(missing);
+    StartUp();
+    TSADirForm *dialog = DirForm();
+    QVERIFY(Activate(dialog));
+    auto *edit = Child<QLineEdit>(dialog, "DirectoryEdit");
+    TypeText(edit, typed);
+    QTest::mouseClick(Child<QPushButton>(dialog, "OKButton"), Qt::LeftButton);
 
+    if (opens.isEmpty()) {
+        // The dialog says what is missing and stays, the text and the focus in the box.
+        const QString sep = QDir::separator();
+        QCOMPARE(boxes.Texts, QStringList{"В папке «" + typed + "» нет файла data" + sep +
+                                          "vehicles.ide. Укажите папку игры: ту, в которой лежит папка data."});
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!VehEdForm()->isVisible());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(dialog->focusWidget(), edit);
+        // Mended, the folder opens.
+        edit->setText(game.Path());
+        QTest::mouseClick(Child<QPushButton>(dialog, "OKButton"), Qt::LeftButton);
+        QVERIFY(VehEdForm()->isVisible());
+        return;
+    }
+    QCOMPARE(boxes.Texts, QStringList());
+    QVERIFY(!dialog->isVisible());
     TVehEdForm *editor = VehEdForm();
-    QCOMPARE(boxes.Texts.size(), 1);
-    QVERIFY2(boxes.Texts[0].startsWith("Не возможно открыть файл \"" + file + "\". "), qPrintable(boxes.Texts[0]));
-    QVERIFY(boxes.Texts[0].endsWith('.'));
     QVERIFY(editor->isVisible());
-    QVERIFY(!DirForm()->isVisible());
-    QCOMPARE(Child<QComboBox>(editor, "VehicleBox")->count(), 0);
-    QCOMPARE(Status(editor), QString());
+    QCOMPARE(editor->State().GameDir, opens);
+    // The corrected folder is shown where the user typed.
+    QCOMPARE(edit->text(), opens);
+    QCOMPARE(Child<QComboBox>(editor, "VehicleBox")->currentText(), "400 arrow");
 
-    // Save has nothing to write: it says so and creates no file.
-    QTest::mouseClick(Child<QPushButton>(editor, "SaveButton"), Qt::LeftButton);
-    QCOMPARE(boxes.Texts.size(), 2);
-    QVERIFY2(boxes.Texts[1].contains(file), qPrintable(boxes.Texts[1]));
-    QVERIFY(!QFile::exists(file));
+    // Without a handling file, only its page says so.
+    ClickTab(editor, 1);
+    QCOMPARE(boxes.Texts.size(), withHandling ? 0 : 1);
+    if (!withHandling)
+        QVERIFY2(boxes.Texts[0].startsWith("Невозможно открыть файл"), qPrintable(boxes.Texts[0]));
 }
 
 void TestTSADirForm::enterAndAltOPressOk_data()

@@ -34,6 +34,14 @@ const QByteArray kArrowHandling =
 const QByteArray kBreamHandling = "BREAM 1700.0 4500.0 2.2 0.0 0.1 -0.1 70 0.8 0.8 0.5 4 170.0 22.0 10.0 4 D 6.0 0.5 1 "
                                   "30.0 1.2 0.1 0.0 0.3 -0.2 0.5 0.3 0.2 0.6 30000 00000020 00000001 0 3 1";
 
+// What a refused save of a read-only file advises.
+#ifdef Q_OS_WIN
+const QString kReadOnlyAdvice =
+    "\nСнимите с файла атрибут «Только чтение» (Свойства файла) или скопируйте игру в другую папку.";
+#else
+const QString kReadOnlyAdvice = "\nРазрешите запись в файл (chmod u+w) или скопируйте игру в другую папку.";
+#endif
+
 // Vehicle 401 as the page writes it back: no blanks, the frequency as the scroll bar holds it.
 QByteArray Written401(const QByteArray &model, int frequency)
 {
@@ -202,6 +210,11 @@ void TestTVehEdForm::failedSaveKeepsTheFile()
 
     QCOMPARE(m_boxes->Texts.size(), 1);
     QVERIFY2(m_boxes->Texts[0].startsWith("Невозможно создать файл \"" + path + "\". "), qPrintable(m_boxes->Texts[0]));
+    // A file the user may not write says what to do, on a line of its own; a folder that is gone needs no advice.
+    if (fault == "readonly")
+        QVERIFY2(m_boxes->Texts[0].endsWith(kReadOnlyAdvice), qPrintable(m_boxes->Texts[0]));
+    else
+        QVERIFY2(!m_boxes->Texts[0].contains('\n'), qPrintable(m_boxes->Texts[0]));
     QCOMPARE(m_game->Read(path), before);
     // The write-back ran before the save failed and stays.
     QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "400 brill");
@@ -684,7 +697,7 @@ void TestTVehEdForm::comboBoxCompletesFromItsItems()
     QTest::keyClick(types->lineEdit(), Qt::Key_Return);
     // Typed text never joins the list.
     QCOMPARE(types->currentText(), "hovercraft");
-    QCOMPARE(types->count(), 10);
+    QCOMPARE(types->count(), 12);
 }
 
 QTEST_MAIN(TestTVehEdForm)

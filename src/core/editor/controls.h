@@ -53,7 +53,3 @@ public:
     // The value as shown, like ShownText.
     virtual std::string ShownSpecialValue(int block, int value) const = 0;
 };
-
-// The caption of the label that names a control's field on its page ("Edit1" -> "Имя модели:"), in UTF-8; the
-// control's own name when it has none. Error messages name fields by it.
-std::string FieldCaption(std::string_view controlName);

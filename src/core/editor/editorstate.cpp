@@ -2,6 +2,9 @@
 
 #include "text/errors.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -33,6 +36,28 @@ QString FileNamePart(const QString &path)
     cut = std::max(cut, path.lastIndexOf(u':'));
 #endif
     return path.mid(cut + 1);
+}
+
+TGameFolderCheck CheckGameFolder(const QString &typed)
+{
+    if (typed.isEmpty())
+        return {};
+    if (QFileInfo(DataFilePath(typed, TDataFile::Vehicles)).isFile())
+        return {true, typed};
+    const QString sep(QChar{kSeparator});
+    if (QFileInfo(typed + sep + "vehicles.ide").isFile()) {
+        const QString data = QDir(typed).absolutePath();
+        return {true, QDir::toNativeSeparators(QFileInfo(data).absolutePath())};
+    }
+    return {};
+}
+
+QString GameFolderMissing(const QString &typed)
+{
+    const QString sep(QChar{kSeparator});
+    return QString::fromUtf8("В папке «%1» нет файла data%2vehicles.ide. Укажите папку игры: ту, в которой лежит "
+                             "папка data.")
+        .arg(typed, sep);
 }
 
 void SaveDocument(const TEditorState &state, const QString &path)

@@ -44,6 +44,18 @@ QString DataFilePath(const QString &gameDir, TDataFile file);
 // What follows the path's last separator (and, on Windows, its last colon).
 QString FileNamePart(const QString &path);
 
+// Whether a typed folder is one the editor can open: the game folder, which holds data/vehicles.ide (taken as
+// typed), or the data folder itself, which holds vehicles.ide (its parent is the game folder). handling.cfg is not
+// asked for: the General page works without it.
+struct TGameFolderCheck
+{
+    bool Usable = false;
+    QString Folder;
+};
+TGameFolderCheck CheckGameFolder(const QString &typed);
+// The message for a folder the check refuses (UTF-8 text as a QString).
+QString GameFolderMissing(const QString &typed);
+
 // Saves Document to path. Refuses, with a message, while Document does not hold the file CurrentFile names, so
 // that one file's lines never land under another file's name.
 void SaveDocument(const TEditorState &state, const QString &path);

@@ -13,62 +13,76 @@
 namespace {
 
 constexpr std::array kBikeValues = {
-    TSpecialValueDef{"fLeanFwdCOM", "Центр масс при наклоне вперёд", ""},
-    TSpecialValueDef{"fLeanFwdForce", "Сила наклона вперёд", ""},
-    TSpecialValueDef{"fLeanBakCOM", "Центр масс при наклоне назад", ""},
-    TSpecialValueDef{"fLeanBakForce", "Сила наклона назад", ""},
-    TSpecialValueDef{"fMaxLean", "Наибольший крен", "°"},
-    TSpecialValueDef{"fFullAnimLean", "Крен полной анимации", "°"},
-    TSpecialValueDef{"fDesLean", "Доля крена в повороте", ""},
-    TSpecialValueDef{"fSpeedSteer", "Руль на скорости", ""},
-    TSpecialValueDef{"fSlipSteer", "Руль при заносе", ""},
-    TSpecialValueDef{"fNoPlayerCOMz", "Центр масс без водителя (Z)", ""},
-    TSpecialValueDef{"fWheelieAng", "Угол вилли", "°"},
-    TSpecialValueDef{"fStoppieAng", "Угол стоппи", "°"},
-    TSpecialValueDef{"fWheelieSteer", "Руль на вилли", ""},
-    TSpecialValueDef{"fWheelieStabMult", "Устойчивость вилли", ""},
-    TSpecialValueDef{"fStoppieStabMult", "Устойчивость стоппи", ""},
+    TSpecialValueDef{"fLeanFwdCOM", "Центр масс при наклоне вперёд", "",
+                     "Насколько центр масс сдвигается вперёд, когда водитель наклоняется вперёд."},
+    TSpecialValueDef{"fLeanFwdForce", "Сила наклона вперёд", "",
+                     "Сила, прижимающая нос, когда водитель наклоняется вперёд."},
+    TSpecialValueDef{"fLeanBakCOM", "Центр масс при наклоне назад", "",
+                     "Насколько центр масс сдвигается назад, когда водитель отклоняется назад."},
+    TSpecialValueDef{"fLeanBakForce", "Сила наклона назад", "",
+                     "Сила, поднимающая нос, когда водитель отклоняется назад (вилли)."},
+    TSpecialValueDef{"fMaxLean", "Наибольший крен", "°", "Наибольший наклон вбок в повороте."},
+    TSpecialValueDef{"fFullAnimLean", "Крен полной анимации", "°",
+                     "Крен, при котором анимация наклона водителя доходит до конца."},
+    TSpecialValueDef{"fDesLean", "Доля крена в повороте", "", "Какая часть поворота руля переходит в крен."},
+    TSpecialValueDef{"fSpeedSteer", "Руль на скорости", "", "Насколько сужается поворот руля с ростом скорости."},
+    TSpecialValueDef{"fSlipSteer", "Руль при заносе", "", "Насколько мотоцикл рулится, когда заднее колесо скользит."},
+    TSpecialValueDef{"fNoPlayerCOMz", "Центр масс без водителя (Z)", "",
+                     "Высота центра масс, когда на мотоцикле никого нет."},
+    TSpecialValueDef{"fWheelieAng", "Угол вилли", "°", "Угол, на котором держится вилли."},
+    TSpecialValueDef{"fStoppieAng", "Угол стоппи", "°", "Угол, на котором держится стоппи."},
+    TSpecialValueDef{"fWheelieSteer", "Руль на вилли", "", "Насколько мотоцикл рулится на заднем колесе."},
+    TSpecialValueDef{"fWheelieStabMult", "Устойчивость вилли", "",
+                     "Насколько крепко вилли удерживается на своём угле."},
+    TSpecialValueDef{"fStoppieStabMult", "Устойчивость стоппи", "",
+                     "Насколько крепко стоппи удерживается на своём угле."},
 };
 
 constexpr std::array kFlyingValues = {
-    TSpecialValueDef{"fThrust", "Тяга", ""},
-    TSpecialValueDef{"fThrustFallOff", "Спад тяги со скоростью", ""},
-    TSpecialValueDef{"fYaw", "Рыскание", ""},
-    TSpecialValueDef{"fYawStab", "Устойчивость по рысканию", ""},
-    TSpecialValueDef{"fSideSlip", "Боковое скольжение", ""},
-    TSpecialValueDef{"fRoll", "Крен", ""},
-    TSpecialValueDef{"fRollStab", "Устойчивость по крену", ""},
-    TSpecialValueDef{"fPitch", "Тангаж", ""},
-    TSpecialValueDef{"fPitchStab", "Устойчивость по тангажу", ""},
-    TSpecialValueDef{"fFormLift", "Подъёмная сила корпуса", ""},
-    TSpecialValueDef{"fAttackLift", "Подъёмная сила от угла атаки", ""},
-    TSpecialValueDef{"fGearUpR", "Шасси: уборка", ""},
-    TSpecialValueDef{"fGearDownL", "Шасси: выпуск", ""},
-    TSpecialValueDef{"fWindMult", "Влияние ветра", ""},
-    TSpecialValueDef{"fMoveRes", "Сопротивление движению", ""},
-    TSpecialValueDef{"vecTurnRes.x", "Сопротивление повороту по X", ""},
-    TSpecialValueDef{"vecTurnRes.y", "Сопротивление повороту по Y", ""},
-    TSpecialValueDef{"vecTurnRes.z", "Сопротивление повороту по Z", ""},
-    TSpecialValueDef{"vecSpeedRes.x", "Сопротивление скорости по X", ""},
-    TSpecialValueDef{"vecSpeedRes.y", "Сопротивление скорости по Y", ""},
-    TSpecialValueDef{"vecSpeedRes.z", "Сопротивление скорости по Z", ""},
+    TSpecialValueDef{"fThrust", "Тяга", "", "Тяга двигателя вперёд."},
+    TSpecialValueDef{"fThrustFallOff", "Спад тяги со скоростью", "", "Насколько падает тяга с ростом скорости."},
+    TSpecialValueDef{"fYaw", "Рыскание", "", "Сила поворота вокруг вертикальной оси (руль направления)."},
+    TSpecialValueDef{"fYawStab", "Устойчивость по рысканию", "", "Насколько сильно машина сама выравнивает курс."},
+    TSpecialValueDef{"fSideSlip", "Боковое скольжение", "", "Насколько машину сносит вбок в повороте."},
+    TSpecialValueDef{"fRoll", "Крен", "", "Сила крена."},
+    TSpecialValueDef{"fRollStab", "Устойчивость по крену", "", "Насколько сильно машина сама выравнивает крылья."},
+    TSpecialValueDef{"fPitch", "Тангаж", "", "Сила тангажа: нос вверх и вниз."},
+    TSpecialValueDef{"fPitchStab", "Устойчивость по тангажу", "", "Насколько сильно машина сама выравнивает нос."},
+    TSpecialValueDef{"fFormLift", "Подъёмная сила корпуса", "",
+                     "Подъёмная сила, которую даёт форма корпуса на скорости."},
+    TSpecialValueDef{"fAttackLift", "Подъёмная сила от угла атаки", "",
+                     "Подъёмная сила, растущая с углом носа к потоку."},
+    TSpecialValueDef{"fGearUpR", "Шасси: уборка", "", "Используется при уборке шасси; описано мало."},
+    TSpecialValueDef{"fGearDownL", "Шасси: выпуск", "", "Используется при выпуске шасси; описано мало."},
+    TSpecialValueDef{"fWindMult", "Влияние ветра", "", "Насколько сильно машину сдувает ветром."},
+    TSpecialValueDef{"fMoveRes", "Сопротивление движению", "", "Сопротивление воздуха движению."},
+    TSpecialValueDef{"vecTurnRes.x", "Сопротивление повороту по X", "", "Как быстро гаснет вращение вокруг оси X."},
+    TSpecialValueDef{"vecTurnRes.y", "Сопротивление повороту по Y", "", "Как быстро гаснет вращение вокруг оси Y."},
+    TSpecialValueDef{"vecTurnRes.z", "Сопротивление повороту по Z", "", "Как быстро гаснет вращение вокруг оси Z."},
+    TSpecialValueDef{"vecSpeedRes.x", "Сопротивление скорости по X", "", "Как быстро гаснет скорость вдоль оси X."},
+    TSpecialValueDef{"vecSpeedRes.y", "Сопротивление скорости по Y", "", "Как быстро гаснет скорость вдоль оси Y."},
+    TSpecialValueDef{"vecSpeedRes.z", "Сопротивление скорости по Z", "", "Как быстро гаснет скорость вдоль оси Z."},
 };
 
 constexpr std::array kBoatValues = {
-    TSpecialValueDef{"fThrustY", "Тяга по Y", ""},
-    TSpecialValueDef{"fThrustZ", "Тяга по Z", ""},
-    TSpecialValueDef{"fThrustAppZ", "Точка приложения тяги (Z)", ""},
-    TSpecialValueDef{"fAqPlaneForce", "Сила глиссирования", ""},
-    TSpecialValueDef{"fAqPlaneLimit", "Предел глиссирования", ""},
-    TSpecialValueDef{"fAqPlaneOffset", "Смещение глиссирования", ""},
-    TSpecialValueDef{"fWaveAudioMult", "Звук волн", ""},
-    TSpecialValueDef{"vecMoveRes.x", "Сопротивление движению по X", ""},
-    TSpecialValueDef{"vecMoveRes.y", "Сопротивление движению по Y", ""},
-    TSpecialValueDef{"vecMoveRes.z", "Сопротивление движению по Z", ""},
-    TSpecialValueDef{"vecTurnRes.x", "Сопротивление повороту по X", ""},
-    TSpecialValueDef{"vecTurnRes.y", "Сопротивление повороту по Y", ""},
-    TSpecialValueDef{"vecTurnRes.z", "Сопротивление повороту по Z", ""},
-    TSpecialValueDef{"fLookLRBehindCamHeight", "Высота камеры взгляда назад", ""},
+    TSpecialValueDef{"fThrustY", "Тяга по Y", "", "Тяга винта вдоль лодки."},
+    TSpecialValueDef{"fThrustZ", "Тяга по Z", "", "Направленная вверх часть тяги."},
+    TSpecialValueDef{"fThrustAppZ", "Точка приложения тяги (Z)", "",
+                     "Высота, на которой приложена тяга: чем ниже, тем сильнее нос задирается под газом."},
+    TSpecialValueDef{"fAqPlaneForce", "Сила глиссирования", "",
+                     "Подъёмная сила, которая выводит быструю лодку на глиссирование."},
+    TSpecialValueDef{"fAqPlaneLimit", "Предел глиссирования", "", "Наибольшая подъёмная сила глиссирования."},
+    TSpecialValueDef{"fAqPlaneOffset", "Смещение глиссирования", "",
+                     "В каком месте вдоль лодки действует сила глиссирования."},
+    TSpecialValueDef{"fWaveAudioMult", "Звук волн", "", "Громкость плеска волн о корпус."},
+    TSpecialValueDef{"vecMoveRes.x", "Сопротивление движению по X", "", "Сопротивление воды движению вдоль оси X."},
+    TSpecialValueDef{"vecMoveRes.y", "Сопротивление движению по Y", "", "Сопротивление воды движению вдоль оси Y."},
+    TSpecialValueDef{"vecMoveRes.z", "Сопротивление движению по Z", "", "Сопротивление воды движению вдоль оси Z."},
+    TSpecialValueDef{"vecTurnRes.x", "Сопротивление повороту по X", "", "Сопротивление воды повороту вокруг оси X."},
+    TSpecialValueDef{"vecTurnRes.y", "Сопротивление повороту по Y", "", "Сопротивление воды повороту вокруг оси Y."},
+    TSpecialValueDef{"vecTurnRes.z", "Сопротивление повороту по Z", "", "Сопротивление воды повороту вокруг оси Z."},
+    TSpecialValueDef{"fLookLRBehindCamHeight", "Высота камеры взгляда назад", "",
+                     "Высота камеры, когда игрок смотрит влево, вправо или назад."},
 };
 
 const std::array kKinds = {
@@ -156,6 +170,16 @@ TSpecialBlock BlockOf(const TSpecialLine &read, int line)
 } // namespace
 
 std::span<const TSpecialKindDef> SpecialKinds() { return kKinds; }
+
+std::string SpecialValueTip(const TSpecialKindDef &kind, size_t value)
+{
+    const TSpecialValueDef &def = kind.Values[value];
+    std::string tip = std::string(def.Column) + ": строка «" + std::string(1, kind.Marker) + "», значение " +
+                      std::to_string(value + 1) + " после имени\n" + std::string(def.Meaning);
+    if (def.Unit == "°")
+        tip += "\nградусы";
+    return tip;
+}
 
 const TSpecialKindDef *SpecialKindOf(char marker)
 {

@@ -15,13 +15,14 @@ class TControls;
 class TStringList;
 struct TEditorState;
 
-// One value of a special line: the column's name in the file's header, its caption on the page (UTF-8) and its
-// unit, empty when it has none.
+// One value of a special line: the column's name in the file's header, its caption on the page (UTF-8), its unit
+// (empty when it has none) and what the game does with it (a sentence, UTF-8).
 struct TSpecialValueDef
 {
     std::string_view Column;
     std::string_view Caption;
     std::string_view Unit;
+    std::string_view Meaning;
 };
 
 // One kind of special line.
@@ -31,6 +32,9 @@ struct TSpecialKindDef
     std::string_view Heading;
     std::span<const TSpecialValueDef> Values;
 };
+
+// The tooltip of a value's row (UTF-8): where the value stands, what the game does with it and its unit.
+std::string SpecialValueTip(const TSpecialKindDef &kind, size_t value);
 
 // The three kinds, in the order "!", "$", "%"; nullptr for a character that is no marker.
 std::span<const TSpecialKindDef> SpecialKinds();

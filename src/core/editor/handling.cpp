@@ -3,6 +3,7 @@
 #include "editor/controls.h"
 #include "editor/editorstate.h"
 #include "editor/extradata.h"
+#include "editor/fieldinfo.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "text/records.h"

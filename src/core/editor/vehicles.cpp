@@ -2,6 +2,7 @@
 
 #include "editor/controls.h"
 #include "editor/editorstate.h"
+#include "editor/fieldinfo.h"
 #include "game/gamereading.h"
 #include "text/errors.h"
 #include "text/records.h"
@@ -93,12 +94,18 @@ void Relist(TEditorState &state, TControls &ui, int at, std::string_view oldLine
     ui.SetItems("VehicleBox", state.VehicleIds.Entries);
 }
 
+// The caption a field has on the page now: field 12's follows the type.
+std::string CaptionOnPage(const TControls &ui, std::string_view name)
+{
+    return name == "Edit8" ? std::string(Field12Caption(ui.ShownText("TypeBox"))) : FieldCaption(name);
+}
+
 std::string FieldText(const TControls &ui, std::string_view name)
 {
     std::string text = ui.Text(name);
     // The format has no escape: a comma would shift every later field of the record.
     if (text.find(',') != std::string::npos)
-        throw TarrowbyError("Поле \"" + FieldCaption(name) +
+        throw TarrowbyError("Поле \"" + CaptionOnPage(ui, name) +
                             "\" содержит запятую, а запятая разделяет поля записи. Запись не изменена");
     return text;
 }

@@ -19,7 +19,7 @@ TarrowbyError ConvertError(const std::string &text)
 
 TarrowbyError OpenError(const std::string &path, const std::string &reason)
 {
-    return TarrowbyError("Не возможно открыть файл \"" + path + "\". " + reason);
+    return TarrowbyError("Невозможно открыть файл \"" + path + "\". " + reason);
 }
 
 TarrowbyError CreateError(const std::string &path, const std::string &reason)

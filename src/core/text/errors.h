@@ -14,6 +14,6 @@ public:
 // The messages of the program's own failure paths, placeholders filled.
 TarrowbyError ListIndexError(long long index);       // "Индекс списка вне границ (%d)"
 TarrowbyError ConvertError(const std::string &text); // "'%s' неверное целочисленное значение"
-TarrowbyError OpenError(const std::string &path, const std::string &reason); // "Не возможно открыть файл ..."
+TarrowbyError OpenError(const std::string &path, const std::string &reason); // "Невозможно открыть файл ..."
 TarrowbyError CreateError(const std::string &path, const std::string &reason); // "Невозможно создать файл ..."
 TarrowbyError WriteError(); // "Ошибка при записи потока"

@@ -3,6 +3,7 @@
 #include "text/byteset.h"
 #include "text/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,6 +17,27 @@ namespace {
 char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string Utf8Path(const QString &path) { return path.toStdString(); }
+
+// A save the system refuses for lack of rights: what to do, on a line after the system's reason.
+std::string ProtectedFolderHint()
+{
+#ifdef Q_OS_WIN
+    return "\nПапка игры защищена от записи (например, Program Files). Запустите Tarrowby от имени администратора или "
+           "скопируйте игру в другую папку.";
+#else
+    return "\nПапка игры защищена от записи. Запустите Tarrowby от имени пользователя, который может писать в эту "
+           "папку, или скопируйте игру в другую папку.";
+#endif
+}
+
+std::string ReadOnlyFileHint()
+{
+#ifdef Q_OS_WIN
+    return "\nСнимите с файла атрибут «Только чтение» (Свойства файла) или скопируйте игру в другую папку.";
+#else
+    return "\nРазрешите запись в файл (chmod u+w) или скопируйте игру в другую папку.";
+#endif
+}
 
 std::atomic<uint64_t> g_stamps{0};
 
@@ -257,11 +279,16 @@ void TStringList::SaveToFile(const QString &path) const
     const QFileInfo target(path);
     // As root the replace would quietly make a read-only file writable; refuse it as the file system would.
     if (target.exists() && !target.isDir() && !(target.permissions() & QFileDevice::WriteOwner))
-        throw CreateError(Utf8Path(path), "Файл доступен только для чтения");
+        throw CreateError(Utf8Path(path), "Файл доступен только для чтения" + ReadOnlyFileHint());
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CreateError(Utf8Path(path), file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The save writes a new file beside the old one first: where the folder is there, that fails for want of
+        // the right to write in it (a folder under Program Files, a read-only folder).
+        const bool folderThere = !target.isDir() && target.absoluteDir().exists();
+        throw CreateError(Utf8Path(path),
+                          file.errorString().toStdString() + (folderThere ? ProtectedFolderHint() : std::string()));
+    }
 
     // commit() can succeed after a short write or a failed flush, so every step is checked and any failure
     // cancels the replace: the old file stays as it was.
