@@ -24,7 +24,8 @@ private slots:
     void labelWhenBarAlreadyAtEnd();
     void missingRecordIsCreatedOnDropDown();
     void mixedShowingIsNotWrittenBack();
-    void commaIsRefused();
+    void fieldsThatWouldShiftAreRefused_data();
+    void fieldsThatWouldShiftAreRefused();
     void recordWithBlanksAroundIdIsReplaced();
     void recordReadAsTheGameReadsIt_data();
     void recordReadAsTheGameReadsIt();
@@ -199,14 +200,37 @@ void TestVehicles::mixedShowingIsNotWrittenBack()
     QVERIFY(Document().contains("400,tarrow,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0"));
 }
 
-void TestVehicles::commaIsRefused()
+void TestVehicles::fieldsThatWouldShiftAreRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a comma") << "TAR,ROW"
+                             << "";
+    QTest::newRow("a blank inside") << "TAR ROW"
+                                    << "";
+    QTest::newRow("a tab inside") << "TAR\tROW"
+                                  << "";
+    // Blanks at the edges are no part of the field: written without them.
+    QTest::newRow("blanks at the edges") << " \tTARROW2 "
+                                         << "400,tarrow,tarrow,car,TARROW,TARROW2,null,richfamily,10,0,0,-1,0.768,"
+                                            "0.768,0";
+}
+
+void TestVehicles::fieldsThatWouldShiftAreRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
     Show();
-    m_ui.SetText("Edit4", "TAR,ROW");
+    m_ui.SetText("Edit4", typed.toStdString());
     const QStringList before = Document();
     const QString refusal = ErrorOf([&] { VehicleBoxDropDown(m_state, m_ui); });
-    QVERIFY2(refusal.contains("Игровое имя"), qPrintable(refusal));
-    QCOMPARE(Document(), before);
+    if (written.isEmpty()) {
+        QVERIFY2(refusal.startsWith("Поле \"Игровое имя:\" содержит "), qPrintable(refusal));
+        QCOMPARE(Document(), before);
+    } else {
+        QCOMPARE(refusal, QString());
+        QVERIFY(Document().contains(written));
+    }
 }
 
 void TestVehicles::recordWithBlanksAroundIdIsReplaced()

@@ -100,13 +100,19 @@ std::string CaptionOnPage(const TControls &ui, std::string_view name)
     return name == "Edit8" ? std::string(Field12Caption(ui.ShownText("TypeBox"))) : FieldCaption(name);
 }
 
+// A field's text as the record holds it: without the blanks at its edges, which no reader takes as part of it.
 std::string FieldText(const TControls &ui, std::string_view name)
 {
-    std::string text = ui.Text(name);
-    // The format has no escape: a comma would shift every later field of the record.
+    std::string text = Trim(ui.Text(name));
+    // The format has no escape: a comma would shift every later field of the record, and so would a blank or a tab
+    // inside a field, where the game's reading splits it in two.
     if (text.find(',') != std::string::npos)
         throw TarrowbyError("Поле \"" + CaptionOnPage(ui, name) +
                             "\" содержит запятую, а запятая разделяет поля записи. Запись не изменена");
+    if (text.find_first_of(" \t") != std::string::npos)
+        throw TarrowbyError("Поле \"" + CaptionOnPage(ui, name) +
+                            "\" содержит пробел или табуляцию: игра прочтёт его как два поля, и все следующие поля "
+                            "записи сдвинутся. Запись не изменена");
     return text;
 }
 
