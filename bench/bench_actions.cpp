@@ -26,8 +26,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -387,19 +396,55 @@ QByteArray ReadBytes(const QString &path)
 
 std::string_view View(const QByteArray &bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 
-// tarrowby-check's work on a game folder: reading both files and checking them as the game reads them.
+// The check rows start every iteration from the memory a new process has: the allocator gives back what the
+// iteration before freed, so that neither the check nor its floor finds its large blocks already mapped (which
+// made the row measured second look faster than it is).
+void FreshMemory(benchmark::State &state)
+{
+#ifdef __GLIBC__
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+#else
+    (void)state;
+#endif
+}
+
+// tarrowby-check's work on a game folder: reading both files and checking them as the game reads them, the
+// findings counted as they come (the console prints each and keeps none).
 void CheckGameFolder(benchmark::State &state, QString folder, bool adjusted)
 {
     TCheckOptions options;
     options.AdjustedLimits = adjusted;
     size_t findings = 0;
     for (auto _ : state) {
+        FreshMemory(state);
         const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
         const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
-        findings = CheckGameFiles(View(vehicles), View(handling), options).size();
+        findings = 0;
+        CheckGameFiles(View(vehicles), View(handling), options, [&](const TFinding &) { ++findings; });
         benchmark::DoNotOptimize(findings);
     }
     state.counters["findings"] = double(findings);
+}
+
+// The same with every finding's message made, as the console's report makes it.
+void CheckGameFolderMessages(benchmark::State &state, QString folder)
+{
+    size_t bytes = 0;
+    std::string message;
+    for (auto _ : state) {
+        FreshMemory(state);
+        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
+        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
+        bytes = 0;
+        CheckGameFiles(View(vehicles), View(handling), {}, [&](const TFinding &finding) {
+            message.clear();
+            AppendFindingMessage(message, finding);
+            bytes += message.size();
+        });
+        benchmark::DoNotOptimize(bytes);
+    }
 }
 
 // Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
@@ -407,6 +452,7 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
 {
     std::vector<std::string_view> words;
     for (auto _ : state) {
+        FreshMemory(state);
         size_t count = 0;
         for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
             const QByteArray bytes = ReadBytes(folder + name);
@@ -419,6 +465,127 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
         }
         benchmark::DoNotOptimize(count);
     }
+}
+
+// The check and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
+// of the other can see different loads; the ratio of each pair cannot. The row's time is the check's; the counters
+// give the floor's median and the median of the ratios.
+void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
+{
+    TCheckOptions options;
+    options.AdjustedLimits = adjusted;
+    std::vector<double> floors;
+    std::vector<double> ratios;
+    std::vector<std::string_view> words;
+    const auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    for (auto _ : state) {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        auto start = std::chrono::steady_clock::now();
+        size_t count = 0;
+        for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
+            const QByteArray bytes = ReadBytes(folder + name);
+            TGameLineReader reader(View(bytes));
+            TGameLine line;
+            while (reader.Next(line)) {
+                GameWords(line.Text, words);
+                count += words.size();
+            }
+        }
+        benchmark::DoNotOptimize(count);
+        const double floor = seconds(start);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        start = std::chrono::steady_clock::now();
+        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
+        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
+        size_t findings = 0;
+        CheckGameFiles(View(vehicles), View(handling), options, [&](const TFinding &) { ++findings; });
+        benchmark::DoNotOptimize(findings);
+        const double check = seconds(start);
+        state.SetIterationTime(check);
+        floors.push_back(floor);
+        ratios.push_back(check / floor);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floors) * 1000;
+    state.counters["ratio"] = median(ratios);
+}
+
+// What the editor asks once the check has run (the context built once, outside the timing): the findings of the
+// entry on screen, and the Save guard's question about one changed line, in turn a vehicle record given another
+// record's ID and a car line given another name (each with the look-ups it involves).
+struct CheckedFolder
+{
+    QByteArray Vehicles;
+    QByteArray Handling;
+    std::optional<TCheckContext> Context;
+    explicit CheckedFolder(const QString &folder)
+        : Vehicles(ReadBytes(folder + "/data/vehicles.ide"))
+        , Handling(ReadBytes(folder + "/data/handling.cfg"))
+    {
+        Context.emplace(View(Vehicles), View(Handling));
+    }
+    // The text of a line, without its break.
+    std::string_view Line(TCheckedFile file, int number) const
+    {
+        std::string_view bytes = View(file == TCheckedFile::Vehicles ? Vehicles : Handling);
+        size_t start = 0;
+        for (int n = 1; n < number; ++n)
+            start = bytes.find('\n', start) + 1;
+        std::string_view line = bytes.substr(start, bytes.find('\n', start) - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        return line;
+    }
+};
+
+void EntryFindings(benchmark::State &state, QString folder)
+{
+    const CheckedFolder checked(folder);
+    const TCheckContext &context = *checked.Context;
+    size_t found = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // A vehicle and a handling entry half-way down the files.
+        found += context.VehicleFindings(turn++ % 2 ? 400 + 50000 : 400 + 50001, {}).size();
+        found += context.HandlingFindings(turn % 2 ? "H50400" : "H50401", {}).size();
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void SaveGuard(benchmark::State &state, QString folder)
+{
+    const CheckedFolder checked(folder);
+    const TCheckContext &context = *checked.Context;
+    // Line 50,000 of each file: a record given the ID of the record before it (a new duplicate), and a car line
+    // given the name of the next one (the vehicle using it loses its car line).
+    const int line = 50000;
+    const std::string_view oldRecord = checked.Line(TCheckedFile::Vehicles, line);
+    std::string newRecord = std::string(checked.Line(TCheckedFile::Vehicles, line - 1));
+    newRecord = newRecord.substr(0, newRecord.find(',')) + std::string(oldRecord.substr(oldRecord.find(',')));
+    const std::string_view oldCar = checked.Line(TCheckedFile::Handling, line);
+    const std::string_view nextCar = checked.Line(TCheckedFile::Handling, line + 1);
+    const std::string newCar = std::string(nextCar.substr(0, nextCar.find_first_of(" \t"))) +
+                               std::string(oldCar.substr(oldCar.find_first_of(" \t")));
+    const std::array<TLineChange, 2> changes = {TLineChange{TCheckedFile::Vehicles, line, oldRecord, newRecord},
+                                                TLineChange{TCheckedFile::Handling, line, oldCar, newCar}};
+    TCheckOptions options;
+    options.AdjustedLimits = true;
+    size_t errors = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        errors = context.NewErrors(std::span(&changes[size_t(turn++ % 2)], 1), options).size();
+        benchmark::DoNotOptimize(errors);
+    }
+    state.counters["new_errors"] = double(errors);
 }
 
 void FillHandlingList(benchmark::State &state, QString folder)
@@ -532,15 +699,32 @@ int main(int argc, char **argv)
         }
     }
 
-    // The checker on a sound game folder of 100,000 lines (a limit adjuster's), with its floor; and on the editor's
-    // 100,000-line folder, whose made-up values give it about 760,000 findings to make.
+    // The checker on a sound game folder of 100,000 lines (a limit adjuster's), with its floor; on a folder where
+    // nearly every line holds a finding (with its floor and wc -l); on the editor's 100,000-line folder, whose
+    // made-up values give it about 820,000 findings to make; and the editor's questions to a checked folder.
     const QString checked = scratch.filePath("checked-100000");
     GenerateCheckedGameFolder(checked, 100000);
-    benchmark::RegisterBenchmark("check/100000", CheckGameFolder, checked, true)->Unit(benchmark::kMillisecond);
+    const QString dense = scratch.filePath("dense-100000");
+    GenerateFindingDenseGameFolder(dense, 100000);
     benchmark::RegisterBenchmark("check_read_floor/100000", ReadGameFolderFloor, checked)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check/100000", CheckGameFolder, checked, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_against_floor/100000", CheckAgainstFloor, checked, true)
+        ->UseManualTime()
+        ->MinTime(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_dense_read_floor/100000", ReadGameFolderFloor, dense)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_dense/100000", CheckGameFolder, dense, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_dense_messages/100000", CheckGameFolderMessages, dense)
+        ->Unit(benchmark::kMillisecond);
+    for (const char *file : {"vehicles.ide", "handling.cfg"})
+        benchmark::RegisterBenchmark((std::string("wc_l/dense-100000/") + file).c_str(), WcL, dense + "/data/" + file)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("check_many_findings/100000", CheckGameFolder, g_datasets.back().folder, false)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_entry_findings/100000", EntryFindings, checked)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("check_save_guard/100000", SaveGuard, checked)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

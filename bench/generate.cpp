@@ -111,6 +111,9 @@ void GenerateCheckedGameFolder(const QString &folder, int lines)
         for (int f = 2; f <= 36; ++f) {
             line += (f % 3 == 0) ? "\t" : " ";
             switch (f) {
+            case 8:
+                line += std::to_string(50 + rng() % 40);
+                break;
             case 12:
             case 20:
             case 31:
@@ -137,6 +140,68 @@ void GenerateCheckedGameFolder(const QString &folder, int lines)
                 break;
             default:
                 line += std::to_string(1 + rng() % 1000) + "." + std::to_string(rng() % 10);
+            }
+        }
+        handling += line + "\r\n";
+    }
+    vehicles += "end\r\n";
+    Write(folder + "/data/vehicles.ide", vehicles);
+    Write(folder + "/data/handling.cfg", handling);
+}
+
+void GenerateFindingDenseGameFolder(const QString &folder, int lines)
+{
+    QDir().mkpath(folder + "/data");
+    std::mt19937 rng(lines + 7);
+    const auto letters = [&](int count) {
+        std::string word;
+        for (int i = 0; i < count; ++i)
+            word += char('A' + rng() % 26);
+        return word;
+    };
+    std::string vehicles = "# generated vehicle definitions full of findings\r\ncars\r\n";
+    std::string handling = "; generated handling table full of findings\r\n";
+    for (int n = 0; n < lines; ++n) {
+        const std::string id = std::to_string(612 + n);
+        vehicles += id + ", veh" + id + ", veh" + id + ", car, " + letters(8) + ", " + letters(10 + rng() % 5) +
+                    ", null, normal, " + std::to_string(rng() % 101) + ", 0, 0, -1, 0.7, 0.7, 0\r\n";
+        std::string line = letters(8);
+        for (int f = 2; f <= 36; ++f) {
+            line += (f % 3 == 0) ? "\t" : " ";
+            switch (f) {
+            case 8:
+                line += std::to_string(50 + rng() % 40);
+                break;
+            case 12:
+                line += std::to_string(1 + rng() % 5) + (rng() % 2 ? ".5" : "");
+                break;
+            case 16:
+                line += "R";
+                break;
+            case 17:
+                line += "P";
+                break;
+            case 20:
+                line += "0";
+                break;
+            case 31:
+                line += std::to_string(rng() % 100000) + (rng() % 2 ? ".5" : "");
+                break;
+            case 32:
+                line += "4000c001";
+                break;
+            case 33:
+                line += "20";
+                break;
+            case 34:
+            case 35:
+                line += std::to_string(rng() % 4);
+                break;
+            case 36:
+                line += std::to_string(rng() % 30);
+                break;
+            default:
+                line += std::to_string(1 + rng() % 1000) + "." + std::to_string(rng() % 100);
             }
         }
         handling += line + "\r\n";

@@ -1,5 +1,5 @@
 // tarrowby-check: checks vehicles.ide and handling.cfg as the game reads them. The command line only picks the
-// files and the format; the reading and the findings are the core's.
+// files, the format and where the report goes; the reading, the findings and the report's text are the core's.
 
 #include "console.h"
 #include "game/checker.h"
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <optional>
 
@@ -37,7 +38,20 @@ QByteArray ReadFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw fail(file.errorString());
-    QByteArray bytes = file.readAll();
+    // One read of the size the file has, then whatever it grew by meanwhile: readAll grows its buffer piece by
+    // piece, which costs a large file a copy and twice the memory.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            throw fail(file.errorString());
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.resize(got);
+    bytes += file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw fail(file.errorString());
     return bytes;
@@ -60,14 +74,25 @@ int Run(QCoreApplication &app)
         QStringLiteral("handling"), QStringLiteral("Проверить этот файл handling.cfg."), QStringLiteral("файл"));
     const QCommandLineOption adjustedOption(
         QStringLiteral("adjusted-limits"),
-        QStringLiteral("Игра с расширителем лимитов: не проверять диапазон ID, 210 имён handling и места особых "
+        QStringLiteral("Игра с расширителем лимитов: не проверять диапазон ID, 210 имён handling и слоты особых "
                        "данных; имена handling сверять со строками машин самого handling.cfg."));
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Вывести находки в JSON."));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("Формат отчёта: plain — строка на находку и итог (по умолчанию), json — JSON для программ, "
+                       "github — аннотации GitHub Actions (::error, ::warning, ::notice), строка на находку."),
+        QStringLiteral("формат"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("То же, что --format json."));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"),
+        QStringLiteral("Записать отчёт в этот файл в UTF-8 (в PowerShell вместо «>», который перекодирует вывод). "
+                       "Файл заменяется целиком, только когда отчёт записан полностью."),
+        QStringLiteral("файл"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Показать эту справку."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("Показать версию."));
-    parser.addOptions({vehiclesOption, handlingOption, adjustedOption, jsonOption, helpOption, versionOption});
+    parser.addOptions({vehiclesOption, handlingOption, adjustedOption, formatOption, jsonOption, outputOption,
+                       helpOption, versionOption});
 
     const auto usageError = [&](const QString &message) {
         WriteText(stderr, QStringLiteral("tarrowby-check: %1\nСправка: tarrowby-check --help\n").arg(message));
@@ -82,6 +107,21 @@ int Run(QCoreApplication &app)
     if (parser.isSet(versionOption)) {
         WriteText(stdout, QStringLiteral("tarrowby-check %1\n").arg(QStringLiteral(TARROWBY_VERSION)));
         return kClean;
+    }
+
+    TReportFormat format = TReportFormat::Plain;
+    if (parser.isSet(formatOption)) {
+        const QString name = parser.value(formatOption);
+        if (name == QLatin1String("json"))
+            format = TReportFormat::Json;
+        else if (name == QLatin1String("github"))
+            format = TReportFormat::Github;
+        else if (name != QLatin1String("plain"))
+            return usageError(QStringLiteral("неизвестный формат «%1»: есть plain, json и github").arg(name));
+        if (parser.isSet(jsonOption) && format != TReportFormat::Json)
+            return usageError(QStringLiteral("--json и --format %1 вместе не бывают").arg(name));
+    } else if (parser.isSet(jsonOption)) {
+        format = TReportFormat::Json;
     }
 
     const QStringList folders = parser.positionalArguments();
@@ -121,6 +161,39 @@ int Run(QCoreApplication &app)
         return kCannotCheck;
     }
 
+    // The report file is opened before the check, so that a path it cannot take stops the run at once, and it
+    // replaces the old file only once the report is whole.
+    std::optional<QSaveFile> output;
+    const auto cannotWrite = [&](const QString &reason) {
+        WriteText(stderr, QStringLiteral("tarrowby-check: не удаётся записать отчёт в «%1»: %2\n")
+                              .arg(QDir::toNativeSeparators(parser.value(outputOption)), reason));
+        return kCannotCheck;
+    };
+    if (parser.isSet(outputOption)) {
+        const QString target = parser.value(outputOption);
+        const QFileInfo info(target);
+        for (const QString &checked : {paths.Vehicles, paths.Handling}) {
+            if (!checked.isEmpty() && info.exists() &&
+                info.canonicalFilePath() == QFileInfo(checked).canonicalFilePath())
+                return cannotWrite(QStringLiteral("это проверяемый файл"));
+        }
+        if (info.isDir())
+            return cannotWrite(QStringLiteral("это папка, а не файл"));
+        output.emplace(target);
+        if (!output->open(QIODevice::WriteOnly))
+            return cannotWrite(output->errorString());
+    }
+
+    bool written = true;
+    TReportWriter writer(format, paths, [&](std::string_view piece) {
+        if (!written)
+            return;
+        if (output)
+            written = output->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        else
+            written = WriteUtf8(stdout, piece);
+    });
+
     TCheckOptions options;
     options.AdjustedLimits = parser.isSet(adjustedOption);
     const auto given = [](const QString &path, const QByteArray &bytes) -> std::optional<std::string_view> {
@@ -128,14 +201,20 @@ int Run(QCoreApplication &app)
             return std::nullopt;
         return std::string_view(bytes.constData(), size_t(bytes.size()));
     };
-    const std::vector<TFinding> findings =
-        CheckGameFiles(given(paths.Vehicles, vehicles), given(paths.Handling, handling), options);
+    CheckGameFiles(given(paths.Vehicles, vehicles), given(paths.Handling, handling), options,
+                   [&](const TFinding &finding) { writer.Add(finding); });
+    writer.Finish();
 
-    if (parser.isSet(jsonOption))
-        WriteText(stdout, QString::fromUtf8(JsonReport(findings, paths)));
-    else
-        WriteText(stdout, PlainReport(findings, paths));
-    return CountFindings(findings).Errors > 0 ? kErrorsFound : kClean;
+    if (output) {
+        if (!written)
+            return cannotWrite(output->errorString());
+        if (!output->commit())
+            return cannotWrite(output->errorString());
+    } else if (!written) {
+        WriteText(stderr, QStringLiteral("tarrowby-check: отчёт не удалось вывести целиком\n"));
+        return kCannotCheck;
+    }
+    return writer.Counts().Errors > 0 ? kErrorsFound : kClean;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "errorbox.h"
 
+#include "game/plural.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 
 #include <exception>
@@ -96,6 +99,30 @@ bool AskToOverwriteChanged(QWidget *parent, const QString &path)
     box.button(QMessageBox::Save)->setText(QString::fromUtf8("Перезаписать"));
     box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
     // Keeping the other program's file is the safe side of a slip of the Enter key.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return Ask(box) == QMessageBox::Save;
+}
+
+bool AskToSaveNewErrors(QWidget *parent, const QStringList &errors, int total)
+{
+    QString text;
+    if (total == 1) {
+        text = QString::fromUtf8("После сохранения игра прочтёт в файле ошибку, которой в нём не было: %1. Сохранить "
+                                 "всё равно?")
+                   .arg(errors.value(0));
+    } else {
+        text =
+            QString::fromUtf8("После сохранения игра прочтёт в файле %1, которых в нём не было:\n%2%3\nСохранить "
+                              "всё равно?")
+                .arg(QString::fromUtf8(CountOf(total, "новую ошибку", "новые ошибки", "новых ошибок").c_str()),
+                     errors.join("\n"),
+                     total > errors.size() ? QString::fromUtf8("\nи ещё %1.").arg(total - errors.size()) : QString());
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Save | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QString::fromUtf8("Сохранить"));
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return Ask(box) == QMessageBox::Save;

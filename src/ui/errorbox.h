@@ -37,5 +37,9 @@ TSaveAnswer AskToSaveChanges(QWidget *parent, const QString &fileName);
 // (the default, Esc): true to overwrite.
 bool AskToOverwriteChanged(QWidget *parent, const QString &path);
 
+// The Save guard: the first of the errors the save would bring (each "строка N: text") and how many there are, and
+// «Сохранить» or «Отмена» (the default, Esc): true to save all the same.
+bool AskToSaveNewErrors(QWidget *parent, const QStringList &errors, int total);
+
 // For tests: called with every question once it is open, as SetErrorBoxAnswerer is with the error box.
 void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer);

@@ -2,12 +2,15 @@
 #include "ui_tvehedform.h"
 
 #include "artwork.h"
+#include "checklist.h"
 #include "editor/extradata.h"
 #include "editor/fieldinfo.h"
 #include "editor/handling.h"
 #include "editor/vehicles.h"
 #include "errorbox.h"
 #include "extratable.h"
+#include "folderchecker.h"
+#include "game/checkreport.h"
 #include "standinfont.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -24,7 +27,9 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <limits>
@@ -219,10 +224,33 @@ void TVehEdForm::BindEvents()
     };
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         connect(edit, &QLineEdit::textChanged, this, edited);
-    for (QAbstractButton *box : findChildren<QCheckBox *>())
-        connect(box, &QAbstractButton::toggled, this, edited);
+    for (QAbstractButton *box : findChildren<QCheckBox *>()) {
+        if (FieldInfoOf(box->objectName().toStdString()))
+            connect(box, &QAbstractButton::toggled, this, edited);
+    }
     connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { ++m_changes; });
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
+    // The check page and the findings of the entry on screen.
+    m_checker = new TFolderChecker(this);
+    connect(m_checker, &TFolderChecker::checkMade, this,
+            [this](std::shared_ptr<const TFolderCheck> check) { CheckMade(std::move(check)); });
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(300);
+    connect(m_checkTimer, &QTimer::timeout, this, [this] {
+        if (m_session.NeedsCheck() && m_checkAsked != m_session.DocumentStamp())
+            RequestCheck(false);
+    });
+    connect(m_ui->RecheckButton, &QPushButton::clicked, this, [this] { Run([this] { RecheckButtonClick(); }); });
+    connect(m_ui->CheckList, &TCheckList::rowActivated, this,
+            [this](int row) { Run([this, row] { CheckListActivated(row); }); });
+    for (QCheckBox *box : {m_ui->ShowErrors, m_ui->ShowWarnings, m_ui->ShowNotes}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            m_ui->CheckList->SetShown(m_ui->ShowErrors->isChecked(), m_ui->ShowWarnings->isChecked(),
+                                      m_ui->ShowNotes->isChecked());
+        });
+    }
+
     // Field 12 is a bike's handlebar angle and any other vehicle's wheel model: its caption follows the type.
     connect(m_ui->TypeBox, &QComboBox::editTextChanged, this, [this](const QString &type) {
         m_ui->Label13->setText(QString::fromUtf8(Field12Caption(type.toStdString()).data()));
@@ -235,8 +263,12 @@ void TVehEdForm::Run(const std::function<void()> &handler)
     ++m_running;
     RunHandler(this, handler);
     --m_running;
-    if (m_running == 0)
+    if (m_running == 0) {
         ShowUnsavedMark();
+        ScheduleCheck();
+        ShowCheck();
+        ShowEntryFindings();
+    }
 }
 
 void TVehEdForm::ShowUnsavedMark()
@@ -264,6 +296,8 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
             Run([this] { TabSheet1Show(); });
         else if (watched == m_ui->TabSheet2)
             Run([this] { TabSheet2Show(); });
+        else if (watched == m_ui->TabSheet9 && m_session.NeedsCheck() && m_checkAsked != m_session.DocumentStamp())
+            RequestCheck(m_session.SavedCheckMissing());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -298,8 +332,170 @@ bool TVehEdForm::SaveLoadedFile()
 {
     if (m_session.ChangedOnDisk() && !AskToOverwriteChanged(this, State().CurrentFile))
         return false;
-    m_session.Save(*this);
+    m_session.WriteBackForSave(*this);
+    if (!MaySaveNewErrors())
+        return false;
+    m_session.SaveWrittenBack(State().CurrentFile, *this);
     return true;
+}
+
+bool TVehEdForm::MaySaveNewErrors()
+{
+    // The check of the file as loaded or saved is made off this thread; a Save right after a load waits for it.
+    if (m_session.SavedCheckMissing() && m_checker)
+        m_checker->WaitForIdle();
+    const std::vector<TFinding> errors = m_session.NewErrorsOnSave();
+    if (errors.empty())
+        return true;
+    QStringList texts;
+    for (size_t i = 0; i < errors.size() && i < 5; ++i) {
+        QString text = QString::fromUtf8(FindingMessage(errors[i]).c_str());
+        if (text.endsWith(u'.'))
+            text.chop(1);
+        texts << QString::fromUtf8("строка %1: %2").arg(errors[i].Line).arg(text);
+    }
+    return AskToSaveNewErrors(this, texts, int(errors.size()));
+}
+
+void TVehEdForm::ScheduleCheck()
+{
+    if (!m_checker || m_session.Loaded() == TDataFile::None)
+        return;
+    const uint64_t stamp = m_session.DocumentStamp();
+    // The file as loaded or saved is checked at once and kept: the next Save compares with it.
+    if (m_session.SavedCheckMissing() && stamp == m_session.SavedStamp() && m_checkAsked != stamp) {
+        RequestCheck(true);
+        return;
+    }
+    if (m_session.NeedsCheck() && m_checkAsked != stamp)
+        m_checkTimer->start();
+}
+
+void TVehEdForm::RequestCheck(bool keep)
+{
+    m_checkTimer->stop();
+    TFolderCheckInput input = m_session.CheckInput();
+    m_checkAsked = input.Lines.Stamp();
+    m_checker->Request(std::move(input), keep);
+}
+
+void TVehEdForm::CheckMade(std::shared_ptr<const TFolderCheck> check)
+{
+    m_session.CheckMade(std::move(check));
+    ShowCheck();
+    ShowEntryFindings();
+}
+
+void TVehEdForm::ShowCheck()
+{
+    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    // The list lets go of a check the session dropped: a big file's check is not held twice.
+    if (m_ui->CheckList->Check() != check.get())
+        m_ui->CheckList->SetCheck(check);
+    QString summary;
+    if (!check) {
+        summary = m_session.Loaded() == TDataFile::None ? QString() : QString::fromUtf8("Проверяется…");
+    } else {
+        summary = QString::fromUtf8(CheckSummary(*check, m_session.CurrentCheckUpToDate()).c_str());
+    }
+    m_ui->CheckSummary->setText(summary);
+}
+
+void TVehEdForm::ShowEntryFindings()
+{
+    // Beside the entry on screen: the worst of its findings as an icon, all of them in the icon's tooltip.
+    const auto show = [this](QLabel *icon, const std::vector<TFinding> &findings) {
+        if (findings.empty()) {
+            if (!icon->toolTip().isEmpty()) {
+                icon->clear();
+                icon->setToolTip({});
+            }
+            return;
+        }
+        TSeverity worst = TSeverity::Note;
+        QStringList lines;
+        for (const TFinding &finding : findings) {
+            const TSeverity severity = CatalogueEntry(finding.Check).Severity;
+            worst = std::min(worst, severity);
+            lines << QString::fromUtf8("%1, строка %2: %3: %4")
+                         .arg(finding.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
+                         .arg(finding.Line)
+                         .arg(SeverityWord(severity), QString::fromUtf8(FindingMessage(finding).c_str()));
+        }
+        const QStyle::StandardPixmap pixmap = worst == TSeverity::Error     ? QStyle::SP_MessageBoxCritical
+                                              : worst == TSeverity::Warning ? QStyle::SP_MessageBoxWarning
+                                                                            : QStyle::SP_MessageBoxInformation;
+        icon->setPixmap(style()->standardIcon(pixmap).pixmap(icon->size()));
+        icon->setToolTip(lines.join('\n'));
+    };
+    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    std::vector<TFinding> vehicle;
+    std::vector<TFinding> handling;
+    if (check && m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0)
+        vehicle = check->VehicleFindings(400 + m_ui->VehicleBox->currentIndex());
+    if (check && m_session.Loaded() == TDataFile::Handling && m_ui->HandlingBox->currentIndex() >= 0)
+        handling = check->HandlingFindings(Text("HandlingBox"));
+    show(m_ui->VehicleFindings, vehicle);
+    show(m_ui->HandlingFindings, handling);
+    show(m_ui->SpecialFindings, handling);
+}
+
+void TVehEdForm::CheckListActivated(int checkRow)
+{
+    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    if (!check || checkRow < 0 || size_t(checkRow) >= check->Rows().size())
+        return;
+    const TCheckRow &row = check->Rows()[size_t(checkRow)];
+    const QString where = QString::fromUtf8("%1, строка %2")
+                              .arg(row.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
+                              .arg(row.Line);
+    const auto pageOf = [this](QWidget *page) { return m_ui->PageControl1->indexOf(page); };
+    // A page is reached as the user reaches it: by switching to it, which may ask about unsaved changes.
+    const auto reach = [&](QWidget *page, TDataFile file) {
+        m_ui->PageControl1->setCurrentIndex(pageOf(page));
+        return m_session.Loaded() == file && m_ui->PageControl1->currentWidget() == page;
+    };
+    // The entry is picked in its list as a pick by the user is: the entry on screen is written back first.
+    const auto pick = [this](QComboBox *list, int index, TDataFile file) {
+        if (index < 0)
+            return false;
+        list->setCurrentIndex(index);
+        m_session.EntryChosen(file, *this);
+        return true;
+    };
+    if (row.Kind == TLineKind::Vehicle) {
+        if (!row.HasId || row.Id < 400 || row.Id > 611) {
+            SetStatusText(QString::fromUtf8("%1: запись с ID вне 400–611 в списке машин не показывается").arg(where));
+            return;
+        }
+        if (reach(m_ui->TabSheet1, TDataFile::Vehicles))
+            pick(m_ui->VehicleBox, int(row.Id) - 400, TDataFile::Vehicles);
+        return;
+    }
+    const bool special = row.Kind == TLineKind::Bike || row.Kind == TLineKind::Flying || row.Kind == TLineKind::Boat;
+    if (row.Kind != TLineKind::Car && !special) {
+        SetStatusText(
+            QString::fromUtf8("%1: строка не относится ни к одной записи, её правят в текстовом редакторе").arg(where));
+        return;
+    }
+    if (!reach(m_ui->TabSheet2, TDataFile::Handling))
+        return;
+    const int index =
+        m_ui->HandlingBox->findText(QString::fromUtf8(row.Name.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!pick(m_ui->HandlingBox, index, TDataFile::Handling)) {
+        SetStatusText(QString::fromUtf8("%1: у строки нет записи в списке Handling ID").arg(where));
+        return;
+    }
+    if (special)
+        m_ui->PageControl1->setCurrentIndex(pageOf(m_ui->TabSheet8));
+}
+
+void TVehEdForm::RecheckButtonClick()
+{
+    if (m_session.Loaded() == TDataFile::None)
+        return;
+    m_ui->CheckSummary->setText(QString::fromUtf8("Проверяется…"));
+    RequestCheck(m_session.SavedCheckMissing());
 }
 
 void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }
@@ -370,7 +566,10 @@ void TVehEdForm::SaveAsButtonClick()
     m_sd->selectFile(name);
     if (m_sd->exec() != QDialog::Accepted || m_sd->selectedFiles().isEmpty())
         return;
-    m_session.SaveAs(QDir::toNativeSeparators(m_sd->selectedFiles().constFirst()), *this);
+    m_session.WriteBackForSave(*this);
+    if (!MaySaveNewErrors())
+        return;
+    m_session.SaveWrittenBack(QDir::toNativeSeparators(m_sd->selectedFiles().constFirst()), *this);
 }
 
 void TVehEdForm::ExitButtonClick()

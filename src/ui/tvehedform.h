@@ -12,6 +12,9 @@
 
 class QFileDialog;
 class QLabel;
+class QTimer;
+class TFolderChecker;
+class TFolderCheck;
 
 namespace Ui {
 class TVehEdForm;
@@ -43,6 +46,9 @@ public:
     void HandlingBoxDropDown();
     void SaveAsButtonClick();
     void ExitButtonClick();
+    // The check page: check again, and show a finding's entry on its page.
+    void RecheckButtonClick();
+    void CheckListActivated(int checkRow);
 
     // The controls, by name. Texts travel as windows-1251 bytes.
     std::string Text(std::string_view name) const override;
@@ -83,13 +89,27 @@ private:
     // A page's show handler that must not go on puts the page the user was on back.
     void ShowPageOrReturn(TDataFile page);
     // Save to the loaded file, after the question when another program changed it; false when the user keeps the
-    // other program's file.
+    // other program's file, or the file as it was rather than new errors.
     bool SaveLoadedFile();
+    // The Save guard, between the write-back and the save: false when the user would rather not save the errors
+    // the edits bring.
+    bool MaySaveNewErrors();
+    // After a handler: the file as loaded or saved is checked at once (the Save guard needs it); lines changed
+    // since the last check are checked after a pause in the user's work.
+    void ScheduleCheck();
+    void RequestCheck(bool keep);
+    void CheckMade(std::shared_ptr<const TFolderCheck> check);
+    void ShowCheck();
+    void ShowEntryFindings();
     QWidget *Control(std::string_view name) const;
     template <typename T> T *ControlOf(std::string_view name) const;
 
     std::unique_ptr<Ui::TVehEdForm> m_ui;
     TEditSession m_session;
+    TFolderChecker *m_checker = nullptr;
+    QTimer *m_checkTimer = nullptr;
+    // The Document stamp last asked to be checked.
+    uint64_t m_checkAsked = 0;
     // Handlers running: the window's own changes to its controls are no user's edits.
     int m_running = 0;
     // The page that was active before the current one; a refused page switch returns to it, without its handler.

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,10 @@ private slots:
     void demoIsClean();
     void fixtureFolder();
     void json();
+    void github();
+    void formats_data();
+    void formats();
+    void output();
     void filesAlone();
     void cannotCheck_data();
     void cannotCheck();
@@ -103,6 +108,108 @@ void TestCheckCli::json()
     QVERIFY(first["text"].toString().startsWith(QStringLiteral("400, bravura,")));
 }
 
+void TestCheckCli::github()
+{
+    // One workflow command per finding, in the order of the plain report, then the summary.
+    const Run plain = Check({kFixtures});
+    const Run run = Check({QStringLiteral("--format"), QStringLiteral("github"), kFixtures});
+    QCOMPARE(run.Status, 1);
+    QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
+    const QStringList plainLines = plain.Out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), plainLines.size());
+    QCOMPARE(lines.takeLast(), plainLines.last());
+    const QRegularExpression shape(
+        QStringLiteral("^::(error|warning|notice) file=([^,]+),line=(\\d+),title=([a-z0-9-]+)::(.+)$"));
+    const QHash<QString, QString> severities{
+        {"error", "ошибка"}, {"warning", "предупреждение"}, {"notice", "замечание"}};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = shape.match(lines[i]);
+        QVERIFY2(m.hasMatch(), qPrintable(lines[i]));
+        // The same finding as the plain line: path, line, severity, code and text (unescaped: no % here).
+        QCOMPARE(QStringLiteral("%1:%2: %3: %4 [%5]")
+                     .arg(m.captured(2).replace("%3A", ":").replace("%2C", ","), m.captured(3),
+                          severities.value(m.captured(1)), m.captured(5).replace("%25", "%"), m.captured(4)),
+                 plainLines[i]);
+    }
+}
+
+void TestCheckCli::formats_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("plain") << QStringList{"--format", "plain"} << 1 << QDir::toNativeSeparators(kFixtures);
+    QTest::newRow("json") << QStringList{"--format", "json"} << 1 << QStringLiteral("{");
+    QTest::newRow("--json is --format json") << QStringList{"--json", "--format", "json"} << 1 << QStringLiteral("{");
+    QTest::newRow("github") << QStringList{"--format", "github"} << 1 << QStringLiteral("::error file=");
+    QTest::newRow("unknown format") << QStringList{"--format", "xml"} << 2 << QString();
+    QTest::newRow("--json with another format") << QStringList{"--json", "--format", "github"} << 2 << QString();
+}
+
+void TestCheckCli::formats()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, start);
+    const Run run = Check(arguments << kFixtures);
+    QCOMPARE(run.Status, status);
+    if (status == 2) {
+        QCOMPARE(run.Out, QString());
+        QVERIFY2(run.Err.contains(QStringLiteral("--help")), qPrintable(run.Err));
+        return;
+    }
+    QVERIFY2(run.Out.startsWith(start), qPrintable(run.Out.left(80)));
+}
+
+void TestCheckCli::output()
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.txt"));
+    // Replaced whole, in UTF-8, whatever it held; nothing on the console; the usual status.
+    QFile old(report);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    const Run run = Check({QStringLiteral("--output"), report, kFixtures});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QString());
+    QCOMPARE(run.Err, QString());
+    QFile written(report);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(QString::fromUtf8(bytes), Check({kFixtures}).Out);
+    QVERIFY(bytes.contains("ошибка"));
+    written.close();
+    const QString json = dir.filePath(QStringLiteral("report.json"));
+    QCOMPARE(Check({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--output"), json,
+                    QStringLiteral(TARROWBY_DEMO_DIR)})
+                 .Status,
+             0);
+    QFile jsonFile(json);
+    QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(jsonFile.readAll()).object()["errors"].toInt(), 0);
+
+    // A report that cannot be written: status 2 and a message; a checked file is never overwritten.
+    const Run nowhere =
+        Check({QStringLiteral("--output"), dir.filePath(QStringLiteral("no/such/folder/r.txt")), kFixtures});
+    QCOMPARE(nowhere.Status, 2);
+    QVERIFY2(nowhere.Err.contains(QStringLiteral("не удаётся записать отчёт")), qPrintable(nowhere.Err));
+    const QString copy = dir.filePath(QStringLiteral("vehicles.ide"));
+    QVERIFY(QFile::copy(kFixtures + "/data/vehicles.ide", copy));
+    const Run overGame = Check({QStringLiteral("--vehicles"), copy, QStringLiteral("--output"), copy});
+    QCOMPARE(overGame.Status, 2);
+    QVERIFY2(overGame.Err.contains(QStringLiteral("это проверяемый файл")), qPrintable(overGame.Err));
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QFile original(kFixtures + "/data/vehicles.ide");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), original.readAll());
+    const Run intoFolder = Check({QStringLiteral("--output"), dir.path(), kFixtures});
+    QCOMPARE(intoFolder.Status, 2);
+    QVERIFY2(intoFolder.Err.contains(QStringLiteral("это папка")), qPrintable(intoFolder.Err));
+}
+
 void TestCheckCli::filesAlone()
 {
     // One file alone is checked for what it can show; a clean file exits 0 whatever the other holds.
@@ -157,7 +264,8 @@ void TestCheckCli::helpAndVersion()
 {
     const Run help = Check({QStringLiteral("--help")});
     QCOMPARE(help.Status, 0);
-    for (const char *option : {"--vehicles", "--handling", "--adjusted-limits", "--json", "--version"})
+    for (const char *option :
+         {"--vehicles", "--handling", "--adjusted-limits", "--format", "github", "--json", "--output", "--version"})
         QVERIFY2(help.Out.contains(QLatin1String(option)), option);
     QVERIFY(help.Out.contains(QStringLiteral("Код выхода")));
     const Run version = Check({QStringLiteral("--version")});

@@ -109,10 +109,12 @@ void TestExtraPage::pageStandsBeforeAbout()
 {
     Open();
     auto *pages = W<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 8);
+    QCOMPARE(pages->count(), 9);
     QCOMPARE(pages->widget(6)->objectName(), "TabSheet8");
     QCOMPARE(pages->tabText(6), "Особые данные");
-    QCOMPARE(pages->widget(7)->objectName(), "TabSheet7");
+    QCOMPARE(pages->widget(7)->objectName(), "TabSheet9");
+    QCOMPARE(pages->tabText(7), "Проверка");
+    QCOMPARE(pages->widget(8)->objectName(), "TabSheet7");
 }
 
 void TestExtraPage::keyboardEditIsSaved()

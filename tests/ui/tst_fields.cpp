@@ -238,7 +238,7 @@ void TestFields::everyFieldExplainsItselfOnHover()
 void TestFields::aboutPageShowsTheVersionAndTheHomePage()
 {
     Open();
-    ClickTab(m_window, 7);
+    ClickTab(m_window, 8);
     QCOMPARE(W<QLabel>("Label15")->text(), QString("Версия %1 · %2").arg(TARROWBY_VERSION, TARROWBY_HOMEPAGE));
     QVERIFY(W<QLabel>("Label15")->isVisible());
 }

@@ -54,6 +54,7 @@ void TEditSession::ShowPage(TDataFile page, TControls &ui)
             return;
         m_changed = false;
         m_diskStamp = disk;
+        FileLoaded();
         RememberShown(page, ui, whole);
     });
     if (page == TDataFile::Vehicles)
@@ -157,13 +158,19 @@ void TEditSession::WriteBackShown(TControls &ui)
 void TEditSession::Save(TControls &ui)
 {
     WriteBackShown(ui);
-    SaveDocument(m_state, m_state.CurrentFile);
-    Saved(m_state.CurrentFile, ui);
+    SaveWrittenBack(m_state.CurrentFile, ui);
 }
 
 void TEditSession::SaveAs(const QString &path, TControls &ui)
 {
     WriteBackShown(ui);
+    SaveWrittenBack(path, ui);
+}
+
+void TEditSession::WriteBackForSave(TControls &ui) { WriteBackShown(ui); }
+
+void TEditSession::SaveWrittenBack(const QString &path, TControls &ui)
+{
     SaveDocument(m_state, path);
     Saved(path, ui);
 }
@@ -173,6 +180,63 @@ void TEditSession::Saved(const QString &path, TControls &ui)
     if (QFileInfo(path) == QFileInfo(m_state.LoadedPath)) {
         m_changed = false;
         m_diskStamp = StampOf(m_state.LoadedPath);
+        // The file on disk is Document now: its check is the one the guard compares with from here on.
+        m_savedStamp = m_state.Document->Stamp();
+        // A check of older lines is of no use now; the next one replaces it, and two held at once would double
+        // what a big file's check costs.
+        if (!m_current || m_current->Stamp() != m_savedStamp)
+            m_current = nullptr;
+        m_saved = m_current;
     }
     ui.SetStatusText("Файл сохранён: " + path);
+}
+
+void TEditSession::FileLoaded()
+{
+    m_savedStamp = m_state.Document->Stamp();
+    m_saved = nullptr;
+    m_current = nullptr;
+}
+
+bool TEditSession::NeedsCheck() const { return m_state.Loaded != TDataFile::None && !CurrentCheckUpToDate(); }
+
+TFolderCheckInput TEditSession::CheckInput() const
+{
+    TFolderCheckInput input;
+    input.Loaded = m_state.Loaded;
+    // The stamp is drawn before the copy, which then carries it.
+    if (m_state.Document) {
+        m_state.Document->Stamp();
+        input.Lines = *m_state.Document;
+    }
+    input.VehiclesPath = DataFilePath(m_state.GameDir, TDataFile::Vehicles);
+    input.HandlingPath = DataFilePath(m_state.GameDir, TDataFile::Handling);
+    return input;
+}
+
+void TEditSession::CheckMade(std::shared_ptr<const TFolderCheck> check)
+{
+    // A check of a file no longer loaded, or of lines since changed, is of no use.
+    if (!check || check->Loaded() != m_state.Loaded || !m_state.Document)
+        return;
+    if (check->Stamp() == m_savedStamp)
+        m_saved = check;
+    if (check->Stamp() == m_state.Document->Stamp() || !m_current)
+        m_current = std::move(check);
+}
+
+bool TEditSession::CurrentCheckUpToDate() const
+{
+    return m_current && m_state.Document && m_current->Stamp() == m_state.Document->Stamp();
+}
+
+uint64_t TEditSession::DocumentStamp() const { return m_state.Document ? m_state.Document->Stamp() : 0; }
+
+bool TEditSession::SavedCheckMissing() const { return m_state.Loaded != TDataFile::None && !m_saved; }
+
+std::vector<TFinding> TEditSession::NewErrorsOnSave() const
+{
+    if (!m_saved || !m_state.Document)
+        return {};
+    return m_saved->NewErrors(*m_state.Document);
 }

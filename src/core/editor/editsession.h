@@ -6,9 +6,11 @@
 // they run and what an action would drop. The window asks it, shows its questions and passes on the answers.
 
 #include "editor/editorstate.h"
+#include "editor/foldercheck.h"
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,27 @@ public:
     void Save(TControls &ui);
     // The same, to another path. Unless that path is the loaded file itself, the loaded file still lacks the changes.
     void SaveAs(const QString &path, TControls &ui);
+    // Save and Save as in two steps, for a question between them: the edited entry written back, then Document
+    // saved to the path.
+    void WriteBackForSave(TControls &ui);
+    void SaveWrittenBack(const QString &path, TControls &ui);
+
+    // The checks of the game folder. A check is made off the window's thread from CheckInput; CheckMade takes it
+    // back. The current check is of Document as it stands (the check page, the findings of the entry on screen),
+    // the saved one of Document as loaded or last saved (the Save guard).
+    bool NeedsCheck() const;
+    TFolderCheckInput CheckInput() const;
+    void CheckMade(std::shared_ptr<const TFolderCheck> check);
+    const std::shared_ptr<const TFolderCheck> &CurrentCheck() const { return m_current; }
+    // Whether the current check is of Document as it stands now.
+    bool CurrentCheckUpToDate() const;
+    // The Save guard: the errors Document would bring to the file that the file as loaded or last saved did not
+    // have. Empty while the check of the saved file is not made yet (SavedCheckMissing).
+    bool SavedCheckMissing() const;
+    // Document's stamp, and the stamp it had when loaded or last saved to its file.
+    uint64_t DocumentStamp() const;
+    uint64_t SavedStamp() const { return m_savedStamp; }
+    std::vector<TFinding> NewErrorsOnSave() const;
 
 private:
     // The entry on screen: its list's file, its place in the list, whether its showing ran to the end, and the
@@ -74,6 +97,7 @@ private:
     // The write-back of the entry on screen, for Save and Save as: only an edited entry is written.
     void WriteBackShown(TControls &ui);
     void Saved(const QString &path, TControls &ui);
+    void FileLoaded();
 
     TEditorState m_state;
     // An edit was written back into Document since it was loaded or saved.
@@ -85,4 +109,8 @@ private:
     bool m_shownWhole = false;
     std::vector<std::string> m_shownValues;
     uint64_t m_shownChanges = 0;
+    // The stamp of Document as loaded or last saved to its file, and the checks.
+    uint64_t m_savedStamp = 0;
+    std::shared_ptr<const TFolderCheck> m_saved;
+    std::shared_ptr<const TFolderCheck> m_current;
 };

@@ -1,11 +1,31 @@
 #pragma once
 
-// The check of vehicles.ide and handling.cfg as the game reads them: the catalogue of what it can find, and the
-// one pass over each file that finds it. The catalogue holds every finding's code, severity and explanation; the
-// checks name only the finding, the line and the words that fill the explanation.
+// The check of vehicles.ide and handling.cfg as the game reads them.
+//
+// Design. The catalogue holds every finding's code, severity and explanation; the checks name only the finding,
+// its line and the words that fill the explanation. A check works in two passes over the bytes of both files:
+//  1. reading (TCheckContext's constructor): every line is read as the game reads it and checked once without
+//     making any text, while the look-up tables are built (vehicle IDs, handling IDs and their users, car lines and
+//     special lines by name and by the game's table, where the game stops reading handling.cfg). The lines that
+//     hold a finding are remembered.
+//  2. telling (TCheckContext::Check): only the remembered lines are checked again, now against the whole tables,
+//     and each finding is handed to a sink as it is made, in file order. Nothing is kept between two findings, so
+//     a folder with a finding on every line costs no more memory than a sound one.
+// Every other question (the findings of one line or one entry, the errors a changed line would bring) runs the
+// same line checks against the same tables, so that the console's report, the editor's page, the entry's own
+// findings and the Save guard always agree.
+//
+// Who owns what. A TCheckContext keeps views into the bytes it was built from: they must stay alive and unchanged
+// as long as the context and the findings it gives. A TFinding owns its words and its entry's name; its LineText
+// is a view into the checked bytes (or into the text of a TLineChange, for NewErrors). A context is never changed
+// after it is built: any number of threads may use one at once.
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +39,7 @@ enum class TCheck {
     IdOutOfRange,
     UnknownType,
     FieldTooLong,
+    GameNameInPadding,
     GameNameTooLong,
     MissingFields,
     BikeSteeringAngle,
@@ -33,6 +54,10 @@ enum class TCheck {
     LineTooLong,
     // handling.cfg
     EmptyLine,
+    LineOf511Bytes,
+    HashComment,
+    EndOfReading,
+    EndMarkerIgnored,
     UnknownHandlingName,
     HandlingNamePrefix,
     DuplicateHandlingName,
@@ -64,16 +89,41 @@ const TCatalogueEntry &CatalogueEntry(TCheck check);
 
 enum class TCheckedFile { Vehicles, Handling };
 
+// How the game reads the line a finding is about: what the editor shows it on.
+enum class TLineKind {
+    // a record of the cars section of vehicles.ide
+    Vehicle,
+    // handling.cfg: a car line, a bike (!), flying ($) or boat (%) line, an animation group (^)
+    Car,
+    Bike,
+    Flying,
+    Boat,
+    AnimGroup,
+    // no entry: a comment, an empty line, a line outside the cars section, the line that ends the reading
+    Other,
+};
+
 struct TFinding
 {
     TCheckedFile File = TCheckedFile::Vehicles;
+    // 1-based, counting line feeds, as editors count lines.
     int Line = 0;
     TCheck Check = TCheck::DuplicateId;
+    TLineKind Kind = TLineKind::Other;
+    // The entry the line belongs to. A vehicle record: its ID (when the game reads one: HasId) and its model name;
+    // a handling line: its handling name (none on animation groups). UTF-8.
+    bool HasId = false;
+    int64_t Id = 0;
+    std::string Name;
     // The words that fill the explanation, in UTF-8 (text from the files converted from windows-1251).
     std::vector<std::string> Words;
-    // The whole line the finding is about, as bytes of the file: a view into the bytes given to CheckGameFiles.
+    // The whole line the finding is about, as bytes of the file (a carriage return before the feed included).
     std::string_view LineText;
 };
+
+// Receives the findings one by one, in file order: vehicles.ide first, then handling.cfg, each by line. The finding
+// is valid during the call only; copy it to keep it.
+using TFindingSink = std::function<void(const TFinding &)>;
 
 struct TCheckOptions
 {
@@ -83,11 +133,73 @@ struct TCheckOptions
     bool AdjustedLimits = false;
 };
 
-// Checks the bytes of either file or both (a file not given is not checked, and the checks that need both are
-// left out). Findings come in file order: vehicles.ide first, then handling.cfg, each by line; they point into the
-// bytes, which must outlive them.
+// One line changed in place, for NewErrors. The texts are the line without its line break; the line keeps the
+// break it has in the context (a CR LF line stays CR LF). OldText is the line as the context holds it; NewText
+// must hold no line feed.
+struct TLineChange
+{
+    TCheckedFile File = TCheckedFile::Vehicles;
+    int Line = 0;
+    std::string_view OldText;
+    std::string_view NewText;
+};
+
+// Both files read and their look-up tables built, once; then any number of questions. Building costs about one
+// check of the files; every question after it costs only the lines it is about.
+class TCheckContext
+{
+public:
+    // Either file or both (a file not given is not checked, and the checks that need both are left out).
+    TCheckContext(std::optional<std::string_view> vehicles, std::optional<std::string_view> handling);
+    // The same, prepared for one way of checking only: Check with other options then checks every line.
+    TCheckContext(std::optional<std::string_view> vehicles, std::optional<std::string_view> handling,
+                  const TCheckOptions &only);
+    ~TCheckContext();
+    TCheckContext(TCheckContext &&) noexcept;
+    TCheckContext &operator=(TCheckContext &&) noexcept;
+
+    // Every finding of both files, handed to the sink in file order.
+    void Check(const TCheckOptions &options, const TFindingSink &sink) const;
+
+    // Whether the files already go beyond the unmodified game's tables, as a game with a limit adjuster does: a
+    // vehicle ID above 611, or a vehicles.ide handling ID outside the game's 210 names that has a car line of its
+    // own in handling.cfg (with handling.cfg alone: a car line whose name the game does not know at all). Such a
+    // game is best checked with AdjustedLimits.
+    bool BeyondUnmodifiedTables() const;
+
+    // The findings of one line (0 findings for a line the file does not have).
+    std::vector<TFinding> LineFindings(TCheckedFile file, int line, const TCheckOptions &options) const;
+    // The findings of one entry, in line order: every record of vehicles.ide with this ID; or every handling.cfg
+    // line with this exact name (its car line and its !, $ and % lines; windows-1251 bytes, as in the file).
+    std::vector<TFinding> VehicleFindings(int64_t id, const TCheckOptions &options) const;
+    std::vector<TFinding> HandlingFindings(std::string_view name, const TCheckOptions &options) const;
+
+    // The Save guard: the error-severity findings that the files would have with these lines changed and did not
+    // have as the context holds them, in file order. On a changed line a finding is new when its code and words
+    // were not among that line's findings before; on the other lines its look-ups reach (the records that share a
+    // new ID, the vehicles whose car line or special line a handling change takes away) when its code was not
+    // among that line's errors before. Each changed line is checked with the look-ups it involves, not the whole
+    // file; a change that moves where the game's reading starts or stops (a cars or end line in vehicles.ide, a
+    // ";the end" in handling.cfg, a line longer than the game reads at once) checks both files again instead.
+    // The changes name distinct lines.
+    std::vector<TFinding> NewErrors(std::span<const TLineChange> changes, const TCheckOptions &options) const;
+
+    struct Tables;
+
+private:
+    std::vector<TFinding> FindingsOfLines(TCheckedFile file, std::vector<int> &lines,
+                                          const TCheckOptions &options) const;
+
+    std::unique_ptr<Tables> m_tables;
+};
+
+// Builds a context and checks it: the findings handed to the sink as they are made.
+void CheckGameFiles(std::optional<std::string_view> vehicles, std::optional<std::string_view> handling,
+                    const TCheckOptions &options, const TFindingSink &sink);
+// The same, collected.
 std::vector<TFinding> CheckGameFiles(std::optional<std::string_view> vehicles, std::optional<std::string_view> handling,
                                      const TCheckOptions &options = {});
 
 // The finding's explanation with its words filled in, in UTF-8.
 std::string FindingMessage(const TFinding &finding);
+void AppendFindingMessage(std::string &out, const TFinding &finding);

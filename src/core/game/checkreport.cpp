@@ -2,112 +2,338 @@
 
 #include "text/codepage.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <array>
+#include <charconv>
 
 namespace {
 
-const QString &PathOf(const TFinding &finding, const TCheckedPaths &paths)
+// The report is handed on once this much of it is held back.
+constexpr size_t kChunk = 64 * 1024;
+
+std::string_view SeverityWordUtf8(TSeverity severity)
 {
-    return finding.File == TCheckedFile::Vehicles ? paths.Vehicles : paths.Handling;
+    switch (severity) {
+    case TSeverity::Error:
+        return "ошибка";
+    case TSeverity::Warning:
+        return "предупреждение";
+    case TSeverity::Note:
+        break;
+    }
+    return "замечание";
 }
 
-// The line as the file holds it, without the carriage return of a CR LF break.
-QString LineText(const TFinding &finding)
+std::string_view SeverityKeyUtf8(TSeverity severity)
+{
+    switch (severity) {
+    case TSeverity::Error:
+        return "error";
+    case TSeverity::Warning:
+        return "warning";
+    case TSeverity::Note:
+        break;
+    }
+    return "note";
+}
+
+void AppendNumber(std::string &out, int64_t n)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), n);
+    out.append(digits, size_t(result.ptr - digits));
+}
+
+// The line as the file holds it, without the carriage return of a CR LF break, in UTF-8.
+void AppendLineUtf8(std::string &out, const TFinding &finding)
 {
     std::string_view text = finding.LineText;
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
-    return QString::fromStdString(Cp1251ToUtf8(text));
+    AppendCp1251ToUtf8(out, text);
+}
+
+// The bytes that need an escape: in JSON strings (1), in GitHub workflow commands' messages (2) and properties (4).
+constexpr std::array<uint8_t, 256> kEscapes = [] {
+    std::array<uint8_t, 256> escapes{};
+    for (int c = 0; c < 0x20; ++c)
+        escapes[size_t(c)] |= 1;
+    escapes['"'] |= 1;
+    escapes['\\'] |= 1;
+    for (const char c : {'%', '\r', '\n'})
+        escapes[static_cast<unsigned char>(c)] |= 2 | 4;
+    for (const char c : {':', ','})
+        escapes[static_cast<unsigned char>(c)] |= 4;
+    return escapes;
+}();
+
+// Copies the runs between the bytes that need an escape whole, and escapes those.
+template <class Escape> void AppendEscaped(std::string &out, std::string_view text, uint8_t kind, Escape escape)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(kEscapes[static_cast<unsigned char>(text[i])] & kind))
+            continue;
+        out.append(text.substr(from, i - from));
+        escape(out, text[i]);
+        from = i + 1;
+    }
+    out.append(text.substr(from));
+}
+
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    AppendEscaped(out, text, 1, [](std::string &o, char c) {
+        switch (c) {
+        case '"':
+            o += "\\\"";
+            break;
+        case '\\':
+            o += "\\\\";
+            break;
+        case '\n':
+            o += "\\n";
+            break;
+        case '\r':
+            o += "\\r";
+            break;
+        case '\t':
+            o += "\\t";
+            break;
+        default:
+            o += "\\u00";
+            o += kHex[(c >> 4) & 0xF];
+            o += kHex[c & 0xF];
+        }
+    });
+    out += '"';
+}
+
+// The escapes of GitHub Actions workflow commands: in the message %, CR and LF; in a property also : and ,.
+void AppendGithub(std::string &out, std::string_view text, bool property)
+{
+    AppendEscaped(out, text, property ? 4 : 2, [](std::string &o, char c) {
+        o += '%';
+        o += "0123456789ABCDEF"[(c >> 4) & 0xF];
+        o += "0123456789ABCDEF"[c & 0xF];
+    });
+}
+
+void AppendSummary(std::string &out, const TFindingCounts &counts)
+{
+    out += "Ошибок: ";
+    AppendNumber(out, counts.Errors);
+    out += ", предупреждений: ";
+    AppendNumber(out, counts.Warnings);
+    out += ", замечаний: ";
+    AppendNumber(out, counts.Notes);
+    out += '\n';
 }
 
 } // namespace
 
+void TFindingCounts::Add(const TFinding &finding)
+{
+    switch (CatalogueEntry(finding.Check).Severity) {
+    case TSeverity::Error:
+        ++Errors;
+        break;
+    case TSeverity::Warning:
+        ++Warnings;
+        break;
+    case TSeverity::Note:
+        ++Notes;
+        break;
+    }
+}
+
 TFindingCounts CountFindings(const std::vector<TFinding> &findings)
 {
     TFindingCounts counts;
-    for (const TFinding &finding : findings) {
-        switch (CatalogueEntry(finding.Check).Severity) {
-        case TSeverity::Error:
-            ++counts.Errors;
-            break;
-        case TSeverity::Warning:
-            ++counts.Warnings;
-            break;
-        case TSeverity::Note:
-            ++counts.Notes;
-            break;
-        }
-    }
+    for (const TFinding &finding : findings)
+        counts.Add(finding);
     return counts;
 }
 
 QString SeverityWord(TSeverity severity)
 {
-    switch (severity) {
-    case TSeverity::Error:
-        return QStringLiteral("ошибка");
-    case TSeverity::Warning:
-        return QStringLiteral("предупреждение");
-    case TSeverity::Note:
-        break;
-    }
-    return QStringLiteral("замечание");
+    const std::string_view word = SeverityWordUtf8(severity);
+    return QString::fromUtf8(word.data(), qsizetype(word.size()));
 }
 
 QString SeverityKey(TSeverity severity)
 {
-    switch (severity) {
-    case TSeverity::Error:
-        return QStringLiteral("error");
-    case TSeverity::Warning:
-        return QStringLiteral("warning");
-    case TSeverity::Note:
+    const std::string_view key = SeverityKeyUtf8(severity);
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+std::string_view KindKey(TLineKind kind)
+{
+    switch (kind) {
+    case TLineKind::Vehicle:
+        return "vehicle";
+    case TLineKind::Car:
+        return "car";
+    case TLineKind::Bike:
+        return "bike";
+    case TLineKind::Flying:
+        return "flying";
+    case TLineKind::Boat:
+        return "boat";
+    case TLineKind::AnimGroup:
+        return "anim-group";
+    case TLineKind::Other:
         break;
     }
-    return QStringLiteral("note");
+    return "other";
+}
+
+TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write)
+    : m_format(format)
+    , m_vehiclesPath(paths.Vehicles.toStdString())
+    , m_handlingPath(paths.Handling.toStdString())
+    , m_write(std::move(write))
+{
+    m_buffer.reserve(kChunk + 4096);
+    if (m_format == TReportFormat::Json)
+        m_buffer += "{\n    \"findings\": [";
+}
+
+void TReportWriter::Add(const TFinding &finding)
+{
+    m_counts.Add(finding);
+    const TCatalogueEntry &entry = CatalogueEntry(finding.Check);
+    const std::string &path = finding.File == TCheckedFile::Vehicles ? m_vehiclesPath : m_handlingPath;
+    std::string &out = m_buffer;
+    switch (m_format) {
+    case TReportFormat::Plain:
+        out += path;
+        out += ':';
+        AppendNumber(out, finding.Line);
+        out += ": ";
+        out += SeverityWordUtf8(entry.Severity);
+        out += ": ";
+        AppendFindingMessage(out, finding);
+        out += " [";
+        out += entry.Code;
+        out += "]\n";
+        break;
+    case TReportFormat::Json: {
+        out += m_any ? ",\n        {\n" : "\n        {\n";
+        const auto key = [&](std::string_view name) {
+            out += "            \"";
+            out += name;
+            out += "\": ";
+        };
+        key("file");
+        AppendJsonString(out, path);
+        out += ",\n";
+        key("line");
+        AppendNumber(out, finding.Line);
+        out += ",\n";
+        key("severity");
+        AppendJsonString(out, SeverityKeyUtf8(entry.Severity));
+        out += ",\n";
+        key("code");
+        AppendJsonString(out, entry.Code);
+        out += ",\n";
+        key("message");
+        m_scratch.clear();
+        AppendFindingMessage(m_scratch, finding);
+        AppendJsonString(out, m_scratch);
+        out += ",\n";
+        key("text");
+        m_scratch.clear();
+        AppendLineUtf8(m_scratch, finding);
+        AppendJsonString(out, m_scratch);
+        out += ",\n";
+        key("kind");
+        AppendJsonString(out, KindKey(finding.Kind));
+        if (finding.HasId) {
+            out += ",\n";
+            key("id");
+            AppendNumber(out, finding.Id);
+        }
+        if (!finding.Name.empty()) {
+            out += ",\n";
+            key("name");
+            AppendJsonString(out, finding.Name);
+        }
+        out += "\n        }";
+        break;
+    }
+    case TReportFormat::Github: {
+        out += "::";
+        out += entry.Severity == TSeverity::Error     ? "error"
+               : entry.Severity == TSeverity::Warning ? "warning"
+                                                      : "notice";
+        out += " file=";
+        AppendGithub(out, path, true);
+        out += ",line=";
+        AppendNumber(out, finding.Line);
+        out += ",title=";
+        AppendGithub(out, entry.Code, true);
+        out += "::";
+        m_scratch.clear();
+        AppendFindingMessage(m_scratch, finding);
+        AppendGithub(out, m_scratch, false);
+        out += '\n';
+        break;
+    }
+    }
+    m_any = true;
+    Flush(false);
+}
+
+void TReportWriter::Finish()
+{
+    if (m_format == TReportFormat::Json) {
+        m_buffer += m_any ? "\n    ],\n" : "],\n";
+        m_buffer += "    \"errors\": ";
+        AppendNumber(m_buffer, m_counts.Errors);
+        m_buffer += ",\n    \"warnings\": ";
+        AppendNumber(m_buffer, m_counts.Warnings);
+        m_buffer += ",\n    \"notes\": ";
+        AppendNumber(m_buffer, m_counts.Notes);
+        m_buffer += "\n}\n";
+    } else {
+        AppendSummary(m_buffer, m_counts);
+    }
+    Flush(true);
+}
+
+void TReportWriter::Flush(bool always)
+{
+    if (m_buffer.empty() || (!always && m_buffer.size() < kChunk))
+        return;
+    // JSON holds its open line back until the next finding or the end, so that every piece ends a line.
+    if (m_format == TReportFormat::Json && !always) {
+        const size_t cut = m_buffer.rfind('\n') + 1;
+        m_write(std::string_view(m_buffer).substr(0, cut));
+        m_buffer.erase(0, cut);
+        return;
+    }
+    m_write(m_buffer);
+    m_buffer.clear();
+}
+
+std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths)
+{
+    std::string text;
+    TReportWriter writer(format, paths, [&](std::string_view piece) { text += piece; });
+    for (const TFinding &finding : findings)
+        writer.Add(finding);
+    writer.Finish();
+    return text;
 }
 
 QString PlainReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths)
 {
-    QString text;
-    for (const TFinding &finding : findings) {
-        const TCatalogueEntry &entry = CatalogueEntry(finding.Check);
-        text += QStringLiteral("%1:%2: %3: %4 [%5]\n")
-                    .arg(PathOf(finding, paths))
-                    .arg(finding.Line)
-                    .arg(SeverityWord(entry.Severity), QString::fromStdString(FindingMessage(finding)),
-                         QString::fromUtf8(entry.Code.data(), qsizetype(entry.Code.size())));
-    }
-    const TFindingCounts counts = CountFindings(findings);
-    text += QStringLiteral("Ошибок: %1, предупреждений: %2, замечаний: %3\n")
-                .arg(counts.Errors)
-                .arg(counts.Warnings)
-                .arg(counts.Notes);
-    return text;
+    return QString::fromStdString(Report(TReportFormat::Plain, findings, paths));
 }
 
 QByteArray JsonReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths)
 {
-    QJsonArray list;
-    for (const TFinding &finding : findings) {
-        const TCatalogueEntry &entry = CatalogueEntry(finding.Check);
-        list.append(QJsonObject{
-            {"file", PathOf(finding, paths)},
-            {"line", finding.Line},
-            {"severity", SeverityKey(entry.Severity)},
-            {"code", QString::fromUtf8(entry.Code.data(), qsizetype(entry.Code.size()))},
-            {"message", QString::fromStdString(FindingMessage(finding))},
-            {"text", LineText(finding)},
-        });
-    }
-    const TFindingCounts counts = CountFindings(findings);
-    const QJsonObject report{
-        {"findings", list},
-        {"errors", counts.Errors},
-        {"warnings", counts.Warnings},
-        {"notes", counts.Notes},
-    };
-    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+    return QByteArray::fromStdString(Report(TReportFormat::Json, findings, paths));
 }

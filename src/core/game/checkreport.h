@@ -1,13 +1,18 @@
 #pragma once
 
-// The checker's findings as text for people (one line each, in the compilers' shape that editors and CI logs make
-// clickable, then a summary) and as JSON for tools. One set of findings, two formats chosen by the caller.
+// The checker's findings as a report: text for people (one line each, in the compilers' shape that editors and CI
+// logs make clickable, then a summary), JSON for tools, or GitHub Actions workflow commands (one annotation each).
+// The writer takes the findings one at a time as the check makes them and hands its text on in whole lines, so a
+// report of any length needs no more memory than one finding.
 
 #include "game/checker.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct TFindingCounts
@@ -15,12 +20,16 @@ struct TFindingCounts
     int Errors = 0;
     int Warnings = 0;
     int Notes = 0;
+    void Add(const TFinding &finding);
 };
 TFindingCounts CountFindings(const std::vector<TFinding> &findings);
 
 // "ошибка", "предупреждение", "замечание"; and the stable English words of JSON: "error", "warning", "note".
 QString SeverityWord(TSeverity severity);
 QString SeverityKey(TSeverity severity);
+// The stable English word of a line's kind in JSON: "vehicle", "car", "bike", "flying", "boat", "anim-group",
+// "other".
+std::string_view KindKey(TLineKind kind);
 
 // The paths the findings are reported against.
 struct TCheckedPaths
@@ -29,7 +38,43 @@ struct TCheckedPaths
     QString Handling;
 };
 
-// "PATH:LINE: ошибка: TEXT [code]" per finding, then one summary line with the counts; every line ends with "\n".
+enum class TReportFormat {
+    // "PATH:LINE: ошибка: TEXT [code]" per finding, then one summary line with the counts.
+    Plain,
+    // {"findings": [{"file", "line", "severity", "code", "message", "text", "kind", "id", "name"}, ...],
+    //  "errors", "warnings", "notes"}; "id" only for a vehicle record whose ID the game reads, "name" only where
+    // the line has an entry.
+    Json,
+    // "::error file=PATH,line=LINE,title=CODE::TEXT" per finding (::warning, ::notice), then the summary line.
+    Github,
+};
+
+class TReportWriter
+{
+public:
+    // Receives the report in pieces of whole lines, UTF-8; every line ends with "\n".
+    using TWrite = std::function<void(std::string_view)>;
+
+    TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write);
+    void Add(const TFinding &finding);
+    // Writes the summary and whatever is still held back; call once, after the last finding.
+    void Finish();
+    const TFindingCounts &Counts() const { return m_counts; }
+
+private:
+    void Flush(bool always);
+
+    TReportFormat m_format;
+    std::string m_vehiclesPath;
+    std::string m_handlingPath;
+    TWrite m_write;
+    std::string m_buffer;
+    std::string m_scratch;
+    TFindingCounts m_counts;
+    bool m_any = false;
+};
+
+// A whole report of collected findings at once.
+std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths);
 QString PlainReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths);
-// {"findings": [{"file", "line", "severity", "code", "message", "text"}, ...], "errors", "warnings", "notes"}.
 QByteArray JsonReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 size_t SignLength(std::string_view word) { return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0; }
 
 constexpr std::array<std::string_view, kHandlingNameCount> kHandlingNames = {
@@ -54,8 +53,9 @@ const NameBuckets &Buckets()
 
 } // namespace
 
-TGameLineReader::TGameLineReader(std::string_view file)
+TGameLineReader::TGameLineReader(std::string_view file, int firstNumber)
     : m_file(file)
+    , m_number(firstNumber - 1)
 {
 }
 
@@ -64,10 +64,10 @@ bool TGameLineReader::Next(TGameLine &line)
     if (!m_inLine) {
         if (m_pos >= m_file.size())
             return false;
-        size_t end = m_file.find('\n', m_pos);
-        if (end == std::string_view::npos)
-            end = m_file.size();
+        const void *feed = std::memchr(m_file.data() + m_pos, '\n', m_file.size() - m_pos);
+        const size_t end = feed ? size_t(static_cast<const char *>(feed) - m_file.data()) : m_file.size();
         m_whole = m_file.substr(m_pos, end - m_pos);
+        m_hasFeed = feed != nullptr;
         m_pos = end + 1;
         ++m_number;
         m_piece = 0;
@@ -75,14 +75,55 @@ bool TGameLineReader::Next(TGameLine &line)
     }
     const size_t start = m_piece * kGameLineLimit;
     const std::string_view piece = m_whole.substr(start, kGameLineLimit);
+    // The piece was just searched for its feed and is in the cache: looking through it again is cheap, where one
+    // search of the whole file ahead would read it all from memory a second time.
+    const void *found = std::memchr(piece.data(), '\0', piece.size());
+    const size_t nul = found ? size_t(static_cast<const char *>(found) - piece.data()) : std::string_view::npos;
     line.Number = m_number;
     line.Whole = m_whole;
-    line.Text = piece.substr(0, piece.find('\0'));
+    line.Text = nul == std::string_view::npos ? piece : piece.substr(0, nul);
     line.Continued = m_piece > 0;
+    line.FeedOnly = start > 0 && start == m_whole.size();
+    line.FeedFollows = false;
     ++m_piece;
-    if (start + kGameLineLimit >= m_whole.size())
-        m_inLine = false;
+    if (start + piece.size() == m_whole.size()) {
+        // A full piece leaves the feed for the next read; a shorter one takes it along.
+        if (piece.size() < kGameLineLimit || !m_hasFeed) {
+            m_inLine = false;
+            line.FeedFollows = m_hasFeed && nul == std::string_view::npos;
+        }
+    }
     return true;
+}
+
+namespace {
+
+// The text, its bytes below the blank made blanks as the game makes them, is exactly ";the end".
+bool IsHandlingEnd(std::string_view text)
+{
+    constexpr std::string_view kEnd = ";the end";
+    if (text.size() != kEnd.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((IsGameBlank(text[i]) ? ' ' : text[i]) != kEnd[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LooksLikeHandlingEnd(std::string_view text)
+{
+    text = SkipGameBlanks(text);
+    while (!text.empty() && IsGameBlank(text.back()))
+        text.remove_suffix(1);
+    return IsHandlingEnd(text);
+}
+
+bool EndsHandlingReading(const TGameLine &line)
+{
+    return !line.FeedFollows && IsHandlingEnd(SkipGameBlanks(line.Text));
 }
 
 std::string_view SkipGameBlanks(std::string_view line)
@@ -96,15 +137,17 @@ std::string_view SkipGameBlanks(std::string_view line)
 void GameWords(std::string_view line, std::vector<std::string_view> &words)
 {
     words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsGameBlank(line[i]))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && !IsGameBlank(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (true) {
+        while (p < end && IsGameBlank(*p))
+            ++p;
+        if (p == end)
+            return;
+        const char *const start = p;
+        while (p < end && !IsGameBlank(*p))
+            ++p;
+        words.emplace_back(start, size_t(p - start));
     }
 }
 
@@ -115,75 +158,39 @@ std::vector<std::string_view> GameWords(std::string_view line)
     return words;
 }
 
+void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms)
+{
+    words.clear();
+    forms.clear();
+    ForEachGameWord(line, [&](std::string_view word, TNumberForm form) {
+        words.push_back(word);
+        forms.push_back(form);
+        return true;
+    });
+}
+
 bool CommaFieldsSplit(std::string_view record)
 {
-    // Fields are cut at every comma, as TTextInfo cuts them at "," with a run limit of 1.
-    size_t start = 0;
-    for (int n = 1; n <= kVehicleFieldCount; ++n) {
-        size_t end = record.find(',', start);
-        if (end == std::string_view::npos)
-            end = record.size();
-        if (n >= 2) {
-            std::string_view field = record.substr(start, end - start);
-            while (!field.empty() && static_cast<unsigned char>(field.front()) <= ' ')
-                field.remove_prefix(1);
-            while (!field.empty() && static_cast<unsigned char>(field.back()) <= ' ')
-                field.remove_suffix(1);
-            if (std::any_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    // One pass: the fields are cut at every comma, as TTextInfo cuts them at "," with a run limit of 1; inside
+    // fields 2 to 15, a blank between two non-blank bytes parts the game's words from the field.
+    int field = 1;
+    bool inWord = false;
+    bool gap = false;
+    for (const char c : record) {
+        if (c == ',') {
+            if (++field > kVehicleFieldCount)
+                return false;
+            inWord = gap = false;
+        } else if (static_cast<unsigned char>(c) <= ' ') {
+            gap = gap || inWord;
+            inWord = false;
+        } else {
+            if (gap && field >= 2)
                 return true;
+            inWord = true;
         }
-        if (end == record.size())
-            break;
-        start = end + 1;
     }
     return false;
-}
-
-size_t FloatPrefix(std::string_view word)
-{
-    size_t i = SignLength(word);
-    size_t digits = 0;
-    for (; i < word.size() && IsDigit(word[i]); ++i)
-        ++digits;
-    if (i < word.size() && word[i] == '.') {
-        ++i;
-        for (; i < word.size() && IsDigit(word[i]); ++i)
-            ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    // An exponent counts only with its digits: "1e" is read as 1.
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        size_t k = i + 1;
-        if (k < word.size() && (word[k] == '+' || word[k] == '-'))
-            ++k;
-        if (k < word.size() && IsDigit(word[k])) {
-            while (k < word.size() && IsDigit(word[k]))
-                ++k;
-            i = k;
-        }
-    }
-    return i;
-}
-
-size_t IntPrefix(std::string_view word)
-{
-    size_t i = SignLength(word);
-    const size_t first = i;
-    while (i < word.size() && IsDigit(word[i]))
-        ++i;
-    return i > first ? i : 0;
-}
-
-size_t HexPrefix(std::string_view word)
-{
-    size_t i = SignLength(word);
-    if (i + 2 < word.size() && word[i] == '0' && (word[i + 1] == 'x' || word[i + 1] == 'X') && IsHexDigit(word[i + 2]))
-        i += 2;
-    const size_t first = i;
-    while (i < word.size() && IsHexDigit(word[i]))
-        ++i;
-    return i > first ? i : 0;
 }
 
 double FloatValue(std::string_view word)
@@ -215,12 +222,34 @@ bool IntValue(std::string_view word, int64_t &value)
 TVehicleScan ScanVehicleRecord(std::string_view line)
 {
     TVehicleScan scan;
+    ScanVehicleRecord(line, scan);
+    return scan;
+}
+
+void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
+{
+    // The fields after Count are never read: only the counters start anew.
+    scan.Count = 0;
+    scan.StoppedAt = {};
+    scan.BlankInField = false;
     size_t p = 0;
-    for (int k = 0; k < kVehicleFieldCount; ++k) {
-        while (p < line.size() && IsGameBlank(line[p]))
+    // The comma field the reading is in, to tell on the way whether one of fields 2 to 15 holds a blank between
+    // two words (CommaFieldsSplit) without a second pass over the line.
+    int commaField = 1;
+    for (int k = 0; k < fields; ++k) {
+        const size_t run = p;
+        bool comma = false;
+        while (p < line.size() && IsGameBlank(line[p])) {
+            if (line[p] == ',') {
+                comma = true;
+                ++commaField;
+            }
             ++p;
+        }
         if (p == line.size())
             break;
+        if (k > 0 && p > run && !comma && commaField >= 2 && commaField <= kVehicleFieldCount)
+            scan.BlankInField = true;
         size_t end = p;
         while (end < line.size() && !IsGameBlank(line[end]))
             ++end;
@@ -247,7 +276,10 @@ TVehicleScan ScanVehicleRecord(std::string_view line)
         scan.Count = k + 1;
         p += taken;
     }
-    return scan;
+    // Words the reading did not reach: the whole line decides.
+    if (fields == kVehicleFieldCount && !scan.BlankInField && commaField <= kVehicleFieldCount &&
+        std::any_of(line.begin() + std::ptrdiff_t(p), line.end(), [](char c) { return !IsGameBlank(c); }))
+        scan.BlankInField = CommaFieldsSplit(line);
 }
 
 THandlingKind HandlingLineKind(std::string_view line)
@@ -310,7 +342,9 @@ int HandlingIndexByPrefix(std::string_view name)
     if (name.empty())
         return kHandlingNameCount;
     for (int i : Buckets().ByFirst[static_cast<unsigned char>(name[0])]) {
-        if (name.starts_with(kHandlingNames[size_t(i)]))
+        // Every entry has at least three bytes: the second tells most apart before a whole comparison.
+        const std::string_view entry = kHandlingNames[size_t(i)];
+        if (name.size() >= entry.size() && name[1] == entry[1] && name.starts_with(entry))
             return i;
     }
     return kHandlingNameCount;
@@ -321,7 +355,8 @@ int HandlingIndexExact(std::string_view name)
     if (name.empty())
         return kHandlingNameCount;
     for (int i : Buckets().ByFirst[static_cast<unsigned char>(name[0])]) {
-        if (name == kHandlingNames[size_t(i)])
+        const std::string_view entry = kHandlingNames[size_t(i)];
+        if (name.size() == entry.size() && name[1] == entry[1] && name == entry)
             return i;
     }
     return kHandlingNameCount;

@@ -10,29 +10,38 @@
 #include <string_view>
 #include <vector>
 
-// The game reads at most this many bytes of a line at a time; the rest of a longer line is read as a line of its own.
+// The game reads a line with fgets into a buffer of 512 bytes: at most this many bytes at a time, the line feed
+// included. The rest of a longer line is read as a line of its own, and after a line of exactly this many bytes the
+// feed alone is read as one more, empty line.
 constexpr size_t kGameLineLimit = 511;
 
-// One line as the game's reader gives it.
+// One read of the game's: a line, or a piece of a longer one.
 struct TGameLine
 {
     // 1-based, counting line feeds, as editors count lines.
     int Number = 0;
-    // The whole line of the file, without its line feed.
+    // The whole line of the file, without its line feed (a carriage return before it is part of the line).
     std::string_view Whole;
     // What the game reads: a piece of at most kGameLineLimit bytes of Whole, ending at an embedded NUL.
     std::string_view Text;
     // Text is the second or a later piece of a line longer than the limit.
     bool Continued = false;
+    // The piece is only the line feed after a line of exactly a multiple of the limit: an empty line to the game.
+    bool FeedOnly = false;
+    // The read holds the line feed right after Text: the game turns it into a trailing blank.
+    bool FeedFollows = false;
 };
 
 // Cuts a file's bytes into the lines the game reads, one piece at a time.
 class TGameLineReader
 {
 public:
-    explicit TGameLineReader(std::string_view file);
+    // firstNumber: the number of the first line of `file`, for a part of a file.
+    explicit TGameLineReader(std::string_view file, int firstNumber = 1);
     // The next piece; false at the end of the file.
     bool Next(TGameLine &line);
+    // Where the next line starts in `file`.
+    size_t Position() const { return m_pos; }
 
 private:
     std::string_view m_file;
@@ -41,7 +50,17 @@ private:
     std::string_view m_whole;
     size_t m_piece = 0;
     bool m_inLine = false;
+    bool m_hasFeed = false;
 };
+
+// Whether the game's handling loader stops at this read: it compares what it read, its bytes below the blank made
+// blanks and its leading blanks skipped, with ";the end". A line feed read with it is such a blank, so a line that
+// reads ";the end" matches only where no feed follows in the same read: at the end of the file, before a NUL, or
+// where the read stops at the limit.
+bool EndsHandlingReading(const TGameLine &line);
+// The line reads ";the end", blanks and a carriage return around it left aside: a line meant to end the reading,
+// whether or not the game's comparison matches it.
+bool LooksLikeHandlingEnd(std::string_view text);
 
 // Every byte below the blank and every comma become blanks before the game cuts a line into words.
 constexpr bool IsGameBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == ','; }
@@ -53,6 +72,139 @@ std::string_view SkipGameBlanks(std::string_view line);
 void GameWords(std::string_view line, std::vector<std::string_view> &words);
 std::vector<std::string_view> GameWords(std::string_view line);
 
+// How a word reads as a number, told while the line is cut into words so that the values of a handling line need
+// no second pass: the forms whose reading is plain, and Other for everything else (only there are C's conversions
+// needed to tell what the game reads).
+enum class TNumberForm : uint8_t {
+    Other,
+    // [sign] digits: atoi and atof read the whole word.
+    WholeInteger,
+    // [sign] [digits] . zeros, with at least one digit (5., 5.00, .0): atof reads it whole; atoi reads the same
+    // value.
+    ZeroFraction,
+    // [sign] [digits] . digits with a digit other than 0 after the point (5.5, .25): atof reads it whole.
+    Fraction,
+    // a decimal with an exponent (5e2, 1.5E-3): atof reads it whole.
+    Exponent,
+};
+// The automaton that tells the forms: the grammar of atof, [sign] digits [. digits] [e [sign] digits], over the
+// bytes as the game cuts them.
+namespace GameNumberDetail {
+
+// A small automaton over the grammar of atof: [sign] digits [. digits] [e [sign] digits].
+enum ByteClass : uint8_t { kBlankByte, kZero, kDigit, kPoint, kSign, kExponentMark, kOtherByte, kByteClasses };
+inline constexpr std::array<uint8_t, 256> kByteClass = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t k = kOtherByte;
+        if (IsGameBlank(char(c)))
+            k = kBlankByte;
+        else if (c == '0')
+            k = kZero;
+        else if (c >= '1' && c <= '9')
+            k = kDigit;
+        else if (c == '.')
+            k = kPoint;
+        else if (c == '+' || c == '-')
+            k = kSign;
+        else if (c == 'e' || c == 'E')
+            k = kExponentMark;
+        classes[size_t(c)] = k;
+    }
+    return classes;
+}();
+enum NumberState : uint8_t {
+    kStart,
+    kSigned,
+    kIntegerDigits,
+    kPointAfterDigits,
+    kPointAlone,
+    kZeroDigits,
+    kFractionDigits,
+    kExponentStart,
+    kExponentSign,
+    kExponentDigits,
+    kNotANumber,
+    kNumberStates
+};
+inline constexpr std::array<std::array<uint8_t, kByteClasses>, kNumberStates> kNextState = [] {
+    std::array<std::array<uint8_t, kByteClasses>, kNumberStates> next{};
+    for (auto &row : next)
+        row.fill(kNotANumber);
+    const auto set = [&](NumberState from, ByteClass byte, NumberState to) { next[from][byte] = to; };
+    for (const ByteClass digit : {kZero, kDigit}) {
+        set(kStart, digit, kIntegerDigits);
+        set(kSigned, digit, kIntegerDigits);
+        set(kIntegerDigits, digit, kIntegerDigits);
+        set(kFractionDigits, digit, kFractionDigits);
+        set(kExponentStart, digit, kExponentDigits);
+        set(kExponentSign, digit, kExponentDigits);
+        set(kExponentDigits, digit, kExponentDigits);
+    }
+    for (const NumberState from : {kPointAfterDigits, kPointAlone, kZeroDigits}) {
+        set(from, kZero, kZeroDigits);
+        set(from, kDigit, kFractionDigits);
+    }
+    set(kStart, kSign, kSigned);
+    set(kStart, kPoint, kPointAlone);
+    set(kSigned, kPoint, kPointAlone);
+    set(kIntegerDigits, kPoint, kPointAfterDigits);
+    for (const NumberState from : {kIntegerDigits, kPointAfterDigits, kZeroDigits, kFractionDigits})
+        set(from, kExponentMark, kExponentStart);
+    set(kExponentStart, kSign, kExponentSign);
+    return next;
+}();
+// The automaton with the byte classes folded in, one look-up a byte: the next state, or kBlankState where a blank
+// ends the word.
+inline constexpr uint8_t kBlankState = 0xFF;
+inline constexpr std::array<std::array<uint8_t, 256>, kNumberStates> kNextByByte = [] {
+    std::array<std::array<uint8_t, 256>, kNumberStates> next{};
+    for (size_t state = 0; state < kNumberStates; ++state) {
+        for (size_t byte = 0; byte < 256; ++byte) {
+            const uint8_t k = kByteClass[byte];
+            next[state][byte] = k == kBlankByte ? kBlankState : kNextState[state][k];
+        }
+    }
+    return next;
+}();
+
+inline constexpr std::array<TNumberForm, kNumberStates> kFormOfState = [] {
+    std::array<TNumberForm, kNumberStates> forms{};
+    forms.fill(TNumberForm::Other);
+    forms[kIntegerDigits] = TNumberForm::WholeInteger;
+    forms[kPointAfterDigits] = TNumberForm::ZeroFraction;
+    forms[kZeroDigits] = TNumberForm::ZeroFraction;
+    forms[kFractionDigits] = TNumberForm::Fraction;
+    forms[kExponentDigits] = TNumberForm::Exponent;
+    return forms;
+}();
+
+} // namespace GameNumberDetail
+
+// Calls onWord(word, form) for each word of the line, as GameWords cuts them, until it returns false: one look-up a
+// byte, and no word kept, for a caller that needs only to look at each.
+template <class F> void ForEachGameWord(std::string_view line, F &&onWord)
+{
+    using namespace GameNumberDetail;
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (true) {
+        while (p < end && kByteClass[static_cast<unsigned char>(*p)] == kBlankByte)
+            ++p;
+        if (p == end)
+            return;
+        const char *const start = p;
+        uint8_t state = kStart;
+        for (uint8_t next; p < end && (next = kNextByByte[state][static_cast<unsigned char>(*p)]) != kBlankState; ++p)
+            state = next;
+        if (!onWord(std::string_view(start, size_t(p - start)), kFormOfState[state]))
+            return;
+    }
+}
+
+// GameWords, with the form of each word.
+void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms);
+
 // Whether one of the comma fields 2 to 15 of a vehicle record, trimmed, holds a blank or a byte below it: there the
 // game's words and the comma fields part ways, and only the game's words put the record's fields in their places.
 bool CommaFieldsSplit(std::string_view record);
@@ -60,9 +212,58 @@ bool CommaFieldsSplit(std::string_view record);
 // How many bytes at the start of a word C's conversions read (0: none, the value is then 0): atof and %f (sign,
 // digits with at most one point, an exponent), atoi and %d (sign, decimal digits), %x (sign, an optional 0x,
 // hexadecimal digits).
-size_t FloatPrefix(std::string_view word);
-size_t IntPrefix(std::string_view word);
-size_t HexPrefix(std::string_view word);
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+inline size_t FloatPrefix(std::string_view word)
+{
+    const size_t n = word.size();
+    size_t i = n > 0 && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    size_t digits = 0;
+    for (; i < n && IsDigit(word[i]); ++i)
+        ++digits;
+    if (i < n && word[i] == '.') {
+        ++i;
+        for (; i < n && IsDigit(word[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    // An exponent counts only with its digits: "1e" is read as 1.
+    if (i < n && (word[i] == 'e' || word[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < n && (word[k] == '+' || word[k] == '-'))
+            ++k;
+        if (k < n && IsDigit(word[k])) {
+            while (k < n && IsDigit(word[k]))
+                ++k;
+            i = k;
+        }
+    }
+    return i;
+}
+
+inline size_t IntPrefix(std::string_view word)
+{
+    const size_t n = word.size();
+    size_t i = n > 0 && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    const size_t first = i;
+    while (i < n && IsDigit(word[i]))
+        ++i;
+    return i > first ? i : 0;
+}
+
+inline size_t HexPrefix(std::string_view word)
+{
+    const size_t n = word.size();
+    size_t i = n > 0 && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    if (i + 2 < n && word[i] == '0' && (word[i + 1] == 'x' || word[i + 1] == 'X') && IsHexDigit(word[i + 2]))
+        i += 2;
+    const size_t first = i;
+    while (i < n && IsHexDigit(word[i]))
+        ++i;
+    return i > first ? i : 0;
+}
 // The value atof gives for a word whose FloatPrefix is not 0.
 double FloatValue(std::string_view word);
 // The value atoi gives, or no value when the decimal number does not fit in 32 bits.
@@ -97,8 +298,13 @@ struct TVehicleScan
     int Count = 0;
     // The word at which a number could not be read; empty when the reading ran to the end of the line.
     std::string_view StoppedAt;
+    // CommaFieldsSplit of the line, found on the way.
+    bool BlankInField = false;
 };
 TVehicleScan ScanVehicleRecord(std::string_view line);
+// The same into a scan kept from one record to the next, reading at most `fields` fields (fewer leave
+// BlankInField unknown).
+void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields = kVehicleFieldCount);
 
 // The kind of a handling.cfg line, by its first character after the leading blanks.
 enum class THandlingKind { Comment, Car, Bike, Flying, Boat, AnimGroup };

@@ -42,11 +42,22 @@ std::string Cp1251ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char byte : text) {
+    AppendCp1251ToUtf8(out, text);
+    return out;
+}
+
+void AppendCp1251ToUtf8(std::string &out, std::string_view text)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80)
+            continue;
+        // ASCII runs are copied whole.
+        out.append(text.substr(from, i - from));
+        from = i + 1;
         const char16_t u = Cp1251ToUnicode(byte);
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
+        if (u < 0x800) {
             out += char(0xC0 | (u >> 6));
             out += char(0x80 | (u & 0x3F));
         } else {
@@ -55,5 +66,5 @@ std::string Cp1251ToUtf8(std::string_view text)
             out += char(0x80 | (u & 0x3F));
         }
     }
-    return out;
+    out.append(text.substr(from));
 }

@@ -10,3 +10,5 @@ char16_t Cp1251ToUnicode(unsigned char byte);
 int UnicodeToCp1251(char16_t ch);
 // For messages: file text (bytes) as UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
+// The same, appended to out.
+void AppendCp1251ToUtf8(std::string &out, std::string_view text);
