@@ -442,10 +442,11 @@ void TVehEdForm::ShowEntryFindings()
 
 void TVehEdForm::CheckListActivated(int checkRow)
 {
-    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    // A copy: reaching the page loads its file, and the session lets go of the check it had.
+    const std::shared_ptr<const TFolderCheck> check = m_session.CurrentCheck();
     if (!check || checkRow < 0 || size_t(checkRow) >= check->Rows().size())
         return;
-    const TCheckRow &row = check->Rows()[size_t(checkRow)];
+    const TCheckRow row = check->Rows()[size_t(checkRow)];
     const QString where = QString::fromUtf8("%1, строка %2")
                               .arg(row.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
                               .arg(row.Line);
