@@ -1,5 +1,7 @@
 #include "editor/extradata.h"
 #include "editor/fieldinfo.h"
+#include "game/checker.h"
+#include "game/checkreport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -47,6 +49,7 @@ class TestFieldInfo : public QObject
 
 private slots:
     void everyRowExplainsItself();
+    void specialTipsCountFieldsAsTheChecker();
     void field12FollowsTheType_data();
     void field12FollowsTheType();
     void guidesAgreeWithTheTable_data();
@@ -69,6 +72,30 @@ void TestFieldInfo::everyRowExplainsItself()
     for (const TSpecialKindDef &kind : SpecialKinds()) {
         for (size_t v = 0; v < kind.Values.size(); ++v)
             QVERIFY(U(SpecialValueTip(kind, v)).contains(U(kind.Values[v].Meaning)));
+    }
+}
+
+void TestFieldInfo::specialTipsCountFieldsAsTheChecker()
+{
+    // A value the game misreads, at each place of each kind of special line: the checker's message names the field
+    // the tooltip names.
+    static const QRegularExpression tipField("поле (\\d+) ");
+    for (const TSpecialKindDef &kind : SpecialKinds()) {
+        for (size_t v = 0; v < kind.Values.size(); ++v) {
+            std::string handling = std::string(1, kind.Marker) + " LANDSTAL";
+            for (size_t i = 0; i < kind.Values.size(); ++i)
+                handling += i == v ? " 0.5x" : " 0.5";
+            handling += "\r\n";
+            std::vector<std::string> messages;
+            TCheckContext(std::nullopt, handling).Check({}, [&](const TFinding &f) {
+                if (f.Check == TCheck::ValueMisread)
+                    messages.push_back(FindingMessage(f));
+            });
+            QCOMPARE(messages.size(), size_t(1));
+            const QString field = tipField.match(U(SpecialValueTip(kind, v))).captured(1);
+            QVERIFY(!field.isEmpty());
+            QVERIFY2(U(messages[0]).startsWith("Значение поля " + field + " "), messages[0].c_str());
+        }
     }
 }
 

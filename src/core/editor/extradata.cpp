@@ -174,8 +174,10 @@ std::span<const TSpecialKindDef> SpecialKinds() { return kKinds; }
 std::string SpecialValueTip(const TSpecialKindDef &kind, size_t value)
 {
     const TSpecialValueDef &def = kind.Values[value];
-    std::string tip = std::string(def.Column) + ": строка «" + std::string(1, kind.Marker) + "», значение " +
-                      std::to_string(value + 1) + " после имени\n" + std::string(def.Meaning);
+    // Fields are counted as on a car line and in the checker's messages: the name is field 1.
+    std::string tip = std::string(def.Column) + ": строка «" + std::string(1, kind.Marker) + "», поле " +
+                      std::to_string(value + 2) + " (" + std::to_string(value + 1) + "-е значение после имени)\n" +
+                      std::string(def.Meaning);
     if (def.Unit == "°")
         tip += "\nградусы";
     return tip;
