@@ -182,7 +182,9 @@ TCheckList::TCheckList(QWidget *parent)
     // Rows of one height keep a list of many thousands of findings cheap.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    setColumnWidth(kSeverity, 96);
+    // The icon and the longest severity word.
+    setColumnWidth(kSeverity, style()->pixelMetric(QStyle::PM_SmallIconSize) + 16 +
+                                  fontMetrics().horizontalAdvance(SeverityWord(TSeverity::Warning)) + 12);
     setColumnWidth(kFile, 76);
     setColumnWidth(kLine, 44);
     setColumnWidth(kEntry, 80);

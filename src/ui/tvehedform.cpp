@@ -393,12 +393,15 @@ void TVehEdForm::ShowCheck()
     if (m_ui->CheckList->Check() != check.get())
         m_ui->CheckList->SetCheck(check);
     QString summary;
+    QString tip;
     if (!check) {
         summary = m_session.Loaded() == TDataFile::None ? QString() : QString::fromUtf8("Проверяется…");
     } else {
         summary = QString::fromUtf8(CheckSummary(*check, m_session.CurrentCheckUpToDate()).c_str());
+        tip = QString::fromUtf8(CheckSummaryTip(*check).c_str());
     }
     m_ui->CheckSummary->setText(summary);
+    m_ui->CheckSummary->setToolTip(tip);
 }
 
 void TVehEdForm::ShowEntryFindings()

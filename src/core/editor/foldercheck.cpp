@@ -32,20 +32,33 @@ bool IsError(const TFinding &finding) { return CatalogueEntry(finding.Check).Sev
 
 std::string CheckSummary(const TFolderCheck &check, bool upToDate)
 {
+    // Short enough for the page's two lines; CheckSummaryTip says why.
     std::string summary = "Ошибок: " + std::to_string(check.Errors()) +
                           ", предупреждений: " + std::to_string(check.Warnings()) +
                           ", замечаний: " + std::to_string(check.Notes()) + ".";
     if (check.Adjusted())
-        summary += " Файлы уже выходят за таблицы неизменённой игры (ID больше 611 или свои имена handling): "
-                   "проверено как для игры с расширителем лимитов.";
+        summary += " Проверено как для игры с расширителем лимитов.";
     if (check.RowsCut())
-        summary += " В списке только первые " + std::to_string(TFolderCheck::kMaxRowsPerSeverity) +
-                   " ошибок, предупреждений и замечаний каждого рода; полный список выдаёт tarrowby-check.";
+        summary += " В списке не все строки.";
     if (!check.Problem().empty())
         summary += " " + check.Problem();
     if (!upToDate)
         summary += " Это проверка до последних правок, новая уже идёт.";
     return summary;
+}
+
+std::string CheckSummaryTip(const TFolderCheck &check)
+{
+    std::string tip = "Проверены файлы такими, какими их оставит «Сохранить»: загруженный — с несохранёнными правками, "
+                      "другой — как он лежит на диске.";
+    if (check.Adjusted())
+        tip += "\nФайлы уже выходят за таблицы неизменённой игры (ID больше 611 или свои имена handling со строками "
+               "машин), значит, в игре стоит расширитель лимитов: диапазон ID, 210 имён handling и слоты особых "
+               "данных не проверяются, как с ключом --adjusted-limits.";
+    if (check.RowsCut())
+        tip += "\nВ списке только первые " + std::to_string(TFolderCheck::kMaxRowsPerSeverity) +
+               " ошибок, предупреждений и замечаний каждого рода; полный список выдаёт tarrowby-check.";
+    return tip;
 }
 
 QByteArray JoinLines(const TStringList &lines)

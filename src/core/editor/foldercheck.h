@@ -109,6 +109,8 @@ private:
 // The check page's summary line (UTF-8): the counts, a check made as for a limit adjuster, a file not checked, and
 // whether it is of older lines than those in memory now.
 std::string CheckSummary(const TFolderCheck &check, bool upToDate);
+// What the summary means, for its tooltip (UTF-8).
+std::string CheckSummaryTip(const TFolderCheck &check);
 
 // The lines as Save writes them: each followed by CR LF.
 QByteArray JoinLines(const TStringList &lines);
