@@ -162,7 +162,8 @@ void TVehEdForm::Build()
     m_ui->Label15->setText(QString::fromUtf8("Версия %1 · %2").arg(TARROWBY_VERSION, TARROWBY_HOMEPAGE));
 
     for (QLabel *label : findChildren<QLabel *>()) {
-        if (label == m_ui->AboutImage)
+        // The check's summary gets its text later, and shrunk to an empty text now it would show none of it.
+        if (label == m_ui->AboutImage || label == m_ui->CheckSummary)
             continue;
         // A label placed partly above its group box would lose the top of its letters there: its text starts at
         // the group box's edge instead.

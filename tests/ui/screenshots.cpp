@@ -1,17 +1,23 @@
 // Renders the game-directory dialog and every page of the editor window to PNG files in the folder given as the
-// first argument, over a scratch copy of the demo game folder. A second argument enlarges them by that factor.
-// The copy always lies at the same path, which the pictures show, so that the same sources give the same pictures.
+// first argument, over a scratch copy of the demo game folder, then the boxes a user meets on the way: the folder
+// check's message, the entry's own findings, the Save guard, the check page with findings, the unsaved-changes
+// question and a refused save. A second argument enlarges them by that factor. The copy always lies at the same
+// path, which the pictures show, so that the same sources give the same pictures.
 
+#include "errorbox.h"
 #include "startup.h"
 #include "tsadirform.h"
 #include "tvehedform.h"
 #include "uitest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
@@ -58,6 +64,95 @@ bool Save(QWidget *widget, const QString &path)
     return saved;
 }
 
+// Replaces the first occurrence of a text in a file of the scratch copy; false when it is not there.
+bool ReplaceInFile(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0)
+        return false;
+    bytes.replace(at, from.size(), to);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Every message box the scenes meet: the one a scene waits for is pictured and closed with the button it names;
+// any other is an error of the run, written out and closed.
+struct TBoxShots
+{
+    QString Path;
+    QString Button;
+    QStringList Unexpected;
+    bool Ok = true;
+
+    TBoxShots()
+    {
+        const auto answer = [this](QMessageBox &box) {
+            if (Path.isEmpty()) {
+                Unexpected << box.text();
+                box.close();
+                return;
+            }
+            Ok = Save(&box, Path) && Ok;
+            Path.clear();
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == Button)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            if (box.isVisible()) {
+                Unexpected << "no button " + Button + " in: " + box.text();
+                box.close();
+            }
+        };
+        SetErrorBoxAnswerer(answer);
+        SetQuestionAnswerer(answer);
+    }
+    ~TBoxShots()
+    {
+        SetErrorBoxAnswerer({});
+        SetQuestionAnswerer({});
+    }
+    // The next box is pictured to path and answered with the button of that text.
+    void Next(const QString &path, const QString &button)
+    {
+        Path = path;
+        Button = button;
+    }
+    // True when the box named by the last Next came.
+    bool Came()
+    {
+        const bool came = Path.isEmpty();
+        if (!came)
+            Unexpected << "no box for " + Path;
+        Path.clear();
+        return came;
+    }
+};
+
+// Waits until the check page's summary tells a finished check of the file as it is now.
+bool CheckFinished(TVehEdForm *editor)
+{
+    auto *summary = Child<QLabel>(editor, "CheckSummary");
+    for (int i = 0; i < 200; ++i) {
+        const QString text = summary->text();
+        if (text.startsWith(QString::fromUtf8("Ошибок")) && !text.contains(QString::fromUtf8("новая уже идёт")))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// Picks the entry at an index of a list as a user's pick in the open list does.
+void Pick(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,12 +169,18 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot copy the demo folder\n";
         return 1;
     }
-    TErrorBoxes boxes;
+    TBoxShots boxes;
+    const auto u = [](const char *text) { return QString::fromUtf8(text); };
 
     bool ok = true;
-    // The dialog as it first shows, with the folder typed in.
+    // A folder without data\vehicles.ide: the dialog's message. Then the dialog with the game folder typed in.
     StartUp();
-    TypeText(Child<QWidget>(DirForm(), "DirectoryEdit"), game);
+    auto *folderBox = Child<QWidget>(DirForm(), "DirectoryEdit");
+    TypeText(folderBox, QDir::toNativeSeparators(QDir::tempPath() + "/Games"));
+    boxes.Next(out + "/dialog-no-data.png", "OK");
+    QTest::mouseClick(Child<QWidget>(DirForm(), "OKButton"), Qt::LeftButton);
+    ok = boxes.Came() && ok;
+    TypeOver(folderBox, game);
     ok = Save(DirForm(), out + "/dialog.png") && ok;
     QTest::mouseClick(Child<QWidget>(DirForm(), "OKButton"), Qt::LeftButton);
 
@@ -96,12 +197,61 @@ int main(int argc, char *argv[])
             list->setCurrentIndex(bike);
             emit list->activated(bike);
         }
+        // The check page shows the demo folder's check once it has run: no findings.
+        if (pages->widget(i)->objectName() == "TabSheet9")
+            ok = CheckFinished(editor) && ok;
         QApplication::processEvents();
         ok = Save(editor, out + QStringLiteral("/editor-%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName())) &&
              ok;
     }
-    for (const QString &text : boxes.Texts)
-        QTextStream(stderr) << "error box: " << text << '\n';
+
+    // Faults of a modder's kind in the files on disk: a game name of 8 characters for vehicle 409, and in
+    // handling.cfg a comment started with # and an empty line.
+    const QString vehicles = game + "/data/vehicles.ide";
+    ok = ReplaceInFile(vehicles, ", TARROW,", ", TARROWGT,") && ok;
+    ok = ReplaceInFile(game + "/data/handling.cfg", "\nBRAVURA", "\n# tuned by hand\r\n\r\nBRAVURA") && ok;
+    const int general = pages->indexOf(Child<QWidget>(editor, "TabSheet1"));
+    const int checkPage = pages->indexOf(Child<QWidget>(editor, "TabSheet9"));
+    ClickTab(editor, general);
+    auto *vehicleList = Child<QComboBox>(editor, "VehicleBox");
+    auto *gameName = Child<QWidget>(editor, "Edit4");
+
+    // Vehicle 409's own finding: the icon beside the list.
+    Pick(vehicleList, 409 - 400);
+    ok = CheckFinished(editor) && ok;
+    QApplication::processEvents();
+    ok = Save(editor, out + "/entry-findings.png") && ok;
+
+    // An edit that brings a new error, then Save: the guard asks; cancelled.
+    Pick(vehicleList, 0);
+    TypeOver(gameName, "LANDORSPORT");
+    boxes.Next(out + "/save-guard.png", u("Отмена"));
+    QTest::mouseClick(Child<QWidget>(editor, "SaveButton"), Qt::LeftButton);
+    ok = boxes.Came() && ok;
+
+    // The check page over the folder as Save would leave it, the unsaved edit included.
+    ClickTab(editor, checkPage);
+    ok = CheckFinished(editor) && ok;
+    QApplication::processEvents();
+    ok = Save(editor, out + "/check-findings.png") && ok;
+
+    // Back to the General page, which reads the vehicle file anew: the question; the edit dropped.
+    boxes.Next(out + "/unsaved-question.png", u("Не сохранять"));
+    ClickTab(editor, general);
+    ok = boxes.Came() && ok;
+
+    // A save onto a read-only file: the error box with what to do.
+    QFile::setPermissions(vehicles, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Pick(vehicleList, 0);
+    TypeOver(gameName, "LANDOR2");
+    boxes.Next(out + "/error-readonly.png", "OK");
+    QTest::mouseClick(Child<QWidget>(editor, "SaveButton"), Qt::LeftButton);
+    ok = boxes.Came() && ok;
+    QFile::setPermissions(vehicles, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    for (const QString &text : boxes.Unexpected)
+        QTextStream(stderr) << "unexpected: " << text << '\n';
+    ok = ok && boxes.Ok && boxes.Unexpected.isEmpty();
     QDir(game).removeRecursively();
-    return ok && boxes.Texts.isEmpty() ? 0 : 1;
+    return ok ? 0 : 1;
 }
