@@ -183,7 +183,7 @@ TCheckList::TCheckList(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // The icon and the longest severity word.
-    setColumnWidth(kSeverity, style()->pixelMetric(QStyle::PM_SmallIconSize) + 16 +
+    setColumnWidth(kSeverity, style()->pixelMetric(QStyle::PM_SmallIconSize) + 6 +
                                   fontMetrics().horizontalAdvance(SeverityWord(TSeverity::Warning)) + 12);
     setColumnWidth(kFile, 76);
     setColumnWidth(kLine, 44);
