@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian 12 / Ubuntu).
+# Installs what building and testing need, when it is missing (Debian 12).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the README's commands and the Windows build as on a new Debian 12 machine where nothing was installed by
 # hand: each check gets a fresh minimal Debian 12 root (debootstrap --variant=minbase) with git and nothing else,
-# a clean clone of the current commit in it, and runs there as root, the way a new user would.
+# a clean clone of the current commit in it, and runs there as root in the C locale, the way a new user would.
 #
 # Usage: scripts/fresh-check.sh [--keep] [test|run|windows]...   (default: test run windows, a root each)
 #   test     scripts/test.sh
@@ -122,8 +122,9 @@ cleanup() {
 bundle=""
 trap 'cleanup; [ -z "$bundle" ] || rm -f "$bundle"' EXIT
 
+# No LANG or LC_*: the C locale, as a bare root or a minimal CI image has it. The scripts must work there too.
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 TMPDIR="$tmp" \
+    chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" TMPDIR="$tmp" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 

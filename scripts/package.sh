@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the program (Release, with Debian's hardening flags) with CPack and checks it with
-# lintian. The package lands in build/package/.
+# Builds the Debian package of the program (Release, with Debian's hardening flags) with CPack, checks that the demo
+# game folder is in it and that its checker finds nothing there, and checks it with lintian. The package lands in
+# build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,22 @@ cmake --build build/package -j"$(nproc)"
 deb="$(ls build/package/tarrowby_*.deb)"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+# The demo game folder ships under /usr/share/tarrowby/demo, and the packaged checker finds nothing in it.
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+for file in data/vehicles.ide data/handling.cfg; do
+    cmp "demo/$file" "$unpacked/usr/share/tarrowby/demo/$file" ||
+        { echo "package: /usr/share/tarrowby/demo/$file is missing or not the repository's" >&2; exit 1; }
+done
+report="$("$unpacked/usr/bin/tarrowby-check" "$unpacked/usr/share/tarrowby/demo")" ||
+    { echo "package: tarrowby-check found errors in the packaged demo folder:" >&2; echo "$report" >&2; exit 1; }
+if [ "$(printf '%s\n' "$report" | wc -l)" -ne 1 ]; then
+    echo "package: tarrowby-check found something in the packaged demo folder:" >&2
+    echo "$report" >&2
+    exit 1
+fi
+echo "packaged demo folder: $report"
 # Errors fail the script; warnings are shown.
 lintian --fail-on error --display-info "$deb"
 echo "package: $deb"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build, made and tested here: builds Qt for Windows once from Debian's own qt6-base source package
 # (cached outside the repository), cross-builds the editor and every test with MinGW-w64, runs every suite under
-# Wine and packs the portable folder into tarrowby-windows-x64.zip.
+# Wine and packs the portable folder, with the demo game folder, into tarrowby-windows-x64.zip.
 #
 # Usage: scripts/windows.sh [qt|build|test|zip|e2e|installer|screenshots OUT|all]
 #   all (the default): test, then e2e (which makes the zip), then installer. Each step builds what it needs first.
@@ -149,6 +149,20 @@ screenshots() {
     echo "Screenshots of the Windows build: $out"
 }
 
+# The demo folder a package ships is the repository's, and the package's own tarrowby-check.exe, run under Wine
+# as a user runs it, finds nothing in it.
+# Usage: demo_is_clean WINE CHECK_EXE DEMO_FOLDER WHAT
+demo_is_clean() {
+    local wine="$1" check="$2" demo="$3" what="$4" file report
+    for file in data/vehicles.ide data/handling.cfg; do
+        cmp "demo/$file" "$demo/$file" || fail "$what: demo/$file is missing or not the repository's"
+    done
+    report="$(env -u WINEPATH xvfb-run -a "$wine" "$check" "$(win_path "$demo")" | tr -d '\r')" ||
+        fail "$what: tarrowby-check.exe found errors in the demo folder: $report"
+    [ "$(printf '%s\n' "$report" | wc -l)" -eq 1 ] || fail "$what: tarrowby-check.exe found something in demo: $report"
+    echo "$what: demo folder in place, tarrowby-check.exe finds nothing in it ($report)"
+}
+
 end_to_end() {
     make_zip
     cmake --preset dev >/dev/null
@@ -164,6 +178,7 @@ end_to_end() {
     cp -r demo "$linux"
     cp -r demo "$windows"
     (cd "$work" && unzip -q "$root/build/$zip_name")
+    demo_is_clean "$wine" "$work/tarrowby/tarrowby-check.exe" "$work/tarrowby/demo" "the zip"
     echo "Driving the Linux build"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         scripts/windows/drive.sh "$linux" "$shots/linux" -- "$root/build/dev/src/app/tarrowby"
@@ -204,9 +219,16 @@ make_zip() {
     gcc_dir="$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
     for runtime in libgcc_s_seh-1.dll libstdc++-6.dll; do cp "$gcc_dir/$runtime" "$dist/tarrowby/"; done
     cp "/usr/$triplet/lib/libwinpthread-1.dll" "$dist/tarrowby/"
-    cp scripts/windows/bundle-readme.txt "$dist/tarrowby/README.txt"
-    sed -i 's/$/\r/' "$dist/tarrowby/README.txt"
+    local homepage
+    homepage="$(sed -n 's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$build/CMakeCache.txt")"
+    [ -n "$homepage" ] || fail "no CMAKE_PROJECT_HOMEPAGE_URL in $build/CMakeCache.txt"
+    sed -e "s|@HOMEPAGE@|$homepage|" -e 's/$/\r/' scripts/windows/bundle-readme.txt >"$dist/tarrowby/README.txt"
     sed 's/$/\r/' LICENSE >"$dist/tarrowby/LICENSE.txt"
+    # Notepad shows a text file with CR LF line breaks as it was written.
+    sed 's/$/\r/' CHANGELOG.md >"$dist/tarrowby/CHANGELOG.txt"
+    # The made-up game folder to practise on, beside the program: the dialog's folder browser finds it there.
+    mkdir -p "$dist/tarrowby/demo/data"
+    cp demo/data/vehicles.ide demo/data/handling.cfg "$dist/tarrowby/demo/data/"
     cp "$qt_prefix/share/tarrowby/qt-source.txt" "$dist/tarrowby/licenses/qt-source.txt"
     cp /usr/share/common-licenses/LGPL-3 "$dist/tarrowby/licenses/Qt-LGPL-3.txt"
     cp /usr/share/common-licenses/GPL-3 "$dist/tarrowby/licenses/Qt-GPL-3.txt"

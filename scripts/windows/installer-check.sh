@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the installer under Wine as a user's machine would see it, in a fresh Wine prefix (WINEPREFIX, made anew
 # by the caller) on a display of its own (run it under xvfb-run): installs silently, compares the installed files
-# with the portable folder, checks the Start-menu entry, the entry in the list of installed programs and the icon
-# and version resource of the installed tarrowby.exe, starts the program from its Start-menu entry and sees its
-# dialog and, after Enter on GAME_FOLDER, its editor window, uninstalls silently and checks that nothing of it is
-# left. Screenshots go to SHOTS.
+# with the portable folder, runs the installed checker on the installed demo folder, checks the Start-menu entry,
+# the entry in the list of installed programs and the icon and version resource of the installed tarrowby.exe,
+# starts the program from its Start-menu entry and sees its dialog and, after Enter on GAME_FOLDER, its editor
+# window, uninstalls silently and checks that nothing of it is left. Screenshots go to SHOTS.
 # Usage: installer-check.sh SETUP_EXE PORTABLE_FOLDER BUILT_ICO VERSION GAME_FOLDER SHOTS -- WINE
 set -euo pipefail
 setup="$1"
@@ -46,6 +46,8 @@ files_on_c() {
 reg_value() {
     "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v v="$1" '$1 == v { $1 = $2 = ""; sub(/^ +/, ""); print }'
 }
+# Waits for a window whose title holds $1: a Latin part of it, since in the C locale xdotool matches no pattern
+# with Cyrillic letters.
 window() {
     local id
     for _ in $(seq 1 120); do
@@ -79,6 +81,23 @@ if [ -d "$install_dir" ]; then
     [ ! -s "$work/differ" ] || fail "installed files differ from the portable folder's: $(cat "$work/differ")"
 else
     fail "nothing in C:\\Program Files\\Tarrowby"
+fi
+
+# The demo game folder beside the program, where the guides send a newcomer, and the installed checker, run as a
+# user runs it from a console, finds nothing in it.
+if [ -f "$install_dir/demo/data/vehicles.ide" ] && [ -f "$install_dir/demo/data/handling.cfg" ]; then
+    if report="$(env -u WINEPATH "$wine" 'C:\Program Files\Tarrowby\tarrowby-check.exe' \
+        'C:\Program Files\Tarrowby\demo' | tr -d '\r')"; then
+        if [ "$(printf '%s\n' "$report" | wc -l)" -eq 1 ]; then
+            echo "installed demo folder: $report"
+        else
+            fail "the installed tarrowby-check.exe found something in the installed demo folder: $report"
+        fi
+    else
+        fail "the installed tarrowby-check.exe found errors in the installed demo folder: $report"
+    fi
+else
+    fail "no demo folder in C:\\Program Files\\Tarrowby"
 fi
 
 # The Start-menu entry points at the installed program.
@@ -132,7 +151,7 @@ fi
 echo "Starting the installed program from its Start-menu entry"
 env -u WINEPATH "$wine" start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tarrowby.lnk' &
 program=$!
-if dialog="$(window "Директория San Andreas")"; then
+if dialog="$(window "San Andreas")"; then
     xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog" || true
     sleep 1
     xdotool type --delay 30 "$(win "$game")"

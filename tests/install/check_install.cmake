@@ -1,4 +1,4 @@
-# Run by CTest (see CMakeLists.txt here) with BUILD_DIR, STAGE, PREFIX, BINDIR, DATADIR, MANDIR, PLUGIN_DIR and
+# Run by CTest (see CMakeLists.txt here) with BUILD_DIR, SOURCE_DIR, STAGE, PREFIX, BINDIR, DATADIR, MANDIR, PLUGIN_DIR and
 # ICONCHECK set.
 
 function(fail)
@@ -51,7 +51,9 @@ set(expected
     "${MANDIR}/man1/tarrowby.1.gz"
     "${MANDIR}/man1/tarrowby-check.1.gz"
     "${DATADIR}/doc/tarrowby/copyright"
-    "${DATADIR}/doc/tarrowby/changelog.gz")
+    "${DATADIR}/doc/tarrowby/changelog.gz"
+    "${DATADIR}/tarrowby/demo/data/vehicles.ide"
+    "${DATADIR}/tarrowby/demo/data/handling.cfg")
 foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${id}.png")
 endforeach()
@@ -110,3 +112,20 @@ if(NOT result EQUAL 0 OR NOT out MATCHES "^tarrowby-check [0-9]+(\\.[0-9]+)*\n$"
     fail("the installed tarrowby-check did not tell its version (${result}):\n${out}${err}")
 endif()
 message(STATUS "installed checker: ${out}")
+
+# The demo game folder, byte for byte the repository's, in which the installed checker finds nothing: it is made-up
+# data a newcomer practises on, and a finding there would teach the wrong thing.
+set(demo "${root}/${DATADIR}/tarrowby/demo")
+foreach(file data/vehicles.ide data/handling.cfg)
+    file(SHA256 "${demo}/${file}" installed_sum)
+    file(SHA256 "${SOURCE_DIR}/demo/${file}" source_sum)
+    if(NOT installed_sum STREQUAL source_sum)
+        fail("the installed demo's ${file} differs from the repository's")
+    endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${root}/${BINDIR}:$ENV{PATH}" tarrowby-check "${demo}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "Ошибок: 0, предупреждений: 0, замечаний: 0\n" OR NOT err STREQUAL "")
+    fail("the installed tarrowby-check found something in the installed demo folder (${result}):\n${out}${err}")
+endif()
+message(STATUS "installed demo: ${out}")
