@@ -30,6 +30,23 @@ bool IsError(const TFinding &finding) { return CatalogueEntry(finding.Check).Sev
 
 } // namespace
 
+std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vector<TFinding> &known)
+{
+    std::vector<TErrorKey> keys;
+    keys.reserve(known.size());
+    for (const TFinding &finding : known)
+        keys.push_back(KeyOf(finding));
+    std::sort(keys.begin(), keys.end());
+    std::erase_if(errors, [&](const TFinding &finding) {
+        const auto found = std::lower_bound(keys.begin(), keys.end(), KeyOf(finding));
+        if (found == keys.end() || *found != KeyOf(finding))
+            return false;
+        keys.erase(found);
+        return true;
+    });
+    return errors;
+}
+
 std::string CheckSummary(const TFolderCheck &check, bool upToDate)
 {
     std::string summary = "Ошибок: " + std::to_string(check.Errors()) +
