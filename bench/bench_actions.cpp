@@ -90,6 +90,14 @@ struct Editor
         save = Child<QPushButton>(window, "SaveButton");
         QApplication::processEvents();
     }
+    // The checks the last action asked for, on their own thread, made and shown: the timed action that follows
+    // then pays for itself alone, not for a check running beside it on the same cores.
+    void ChecksDone()
+    {
+        if (auto *checker = window->findChild<TFolderChecker *>())
+            checker->WaitForIdle();
+        QApplication::processEvents();
+    }
     void Page(int index)
     {
         pages->setCurrentIndex(index);
@@ -132,6 +140,7 @@ void ShowGeneralPage(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         editor.Page(editor.pages->count() - 1);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.Page(0);
     }
@@ -165,6 +174,7 @@ void SaveVehicleFile(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit1", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -203,6 +213,7 @@ void ShowMassPage(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         editor.Page(0);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.Page(1);
     }
@@ -315,6 +326,7 @@ void SaveHandlingFile(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit12", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -330,6 +342,7 @@ void SaveHandlingFromTransmission(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit26", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -868,9 +881,12 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->MinTime(5)
         ->Unit(benchmark::kMillisecond);
+    // Each iteration waits for a whole check on the other thread: a fixed number keeps the row short.
     benchmark::RegisterBenchmark("check_request/100000", CheckRequest, g_datasets.back().folder)
+        ->Iterations(30)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("check_shown/100000", CheckShown, g_datasets.back().folder)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_shown/100000", CheckShown, g_datasets.back().folder)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save_guard/100000/vehicles.ide", SaveGuardVehicles, g_datasets.back().folder)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("save_guard/100000/handling.cfg", SaveGuardHandling, g_datasets.back().folder)
