@@ -1,7 +1,10 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
+#include "checklist.h"
 #include "editor/controls.h"
+#include "editor/foldercheck.h"
 #include "errorbox.h"
+#include "folderchecker.h"
 #include "game/checker.h"
 #include "game/gamereading.h"
 #include "generate.h"
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -30,6 +34,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -84,6 +90,14 @@ struct Editor
         save = Child<QPushButton>(window, "SaveButton");
         QApplication::processEvents();
     }
+    // The checks the last action asked for, on their own thread, made and shown: the timed action that follows
+    // then pays for itself alone, not for a check running beside it on the same cores.
+    void ChecksDone()
+    {
+        if (auto *checker = window->findChild<TFolderChecker *>())
+            checker->WaitForIdle();
+        QApplication::processEvents();
+    }
     void Page(int index)
     {
         pages->setCurrentIndex(index);
@@ -126,6 +140,7 @@ void ShowGeneralPage(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         editor.Page(editor.pages->count() - 1);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.Page(0);
     }
@@ -159,6 +174,7 @@ void SaveVehicleFile(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit1", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -197,6 +213,7 @@ void ShowMassPage(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         editor.Page(0);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.Page(1);
     }
@@ -309,6 +326,7 @@ void SaveHandlingFile(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit12", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -324,6 +342,7 @@ void SaveHandlingFromTransmission(benchmark::State &state, QString folder)
     for (auto _ : state) {
         state.PauseTiming();
         EditField(editor.window, "Edit26", ++round);
+        editor.ChecksDone();
         state.ResumeTiming();
         editor.save->click();
     }
@@ -412,7 +431,7 @@ void FreshMemory(benchmark::State &state)
 
 // tarrowby-check's work on a game folder: reading both files and checking them as the game reads them, the
 // findings counted as they come (the console prints each and keeps none).
-void CheckGameFolder(benchmark::State &state, QString folder, bool adjusted)
+void CheckFolderFiles(benchmark::State &state, QString folder, bool adjusted)
 {
     TCheckOptions options;
     options.AdjustedLimits = adjusted;
@@ -470,10 +489,8 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
 // The check and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
 // of the other can see different loads; the ratio of each pair cannot. The row's time is the check's; the counters
 // give the floor's median and the median of the ratios.
-void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
+void AgainstFloor(benchmark::State &state, const QString &folder, const std::function<void()> &check)
 {
-    TCheckOptions options;
-    options.AdjustedLimits = adjusted;
     std::vector<double> floors;
     std::vector<double> ratios;
     std::vector<std::string_view> words;
@@ -501,15 +518,11 @@ void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
         malloc_trim(0);
 #endif
         start = std::chrono::steady_clock::now();
-        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
-        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
-        size_t findings = 0;
-        CheckGameFiles(View(vehicles), View(handling), options, [&](const TFinding &) { ++findings; });
-        benchmark::DoNotOptimize(findings);
-        const double check = seconds(start);
-        state.SetIterationTime(check);
+        check();
+        const double checked = seconds(start);
+        state.SetIterationTime(checked);
         floors.push_back(floor);
-        ratios.push_back(check / floor);
+        ratios.push_back(checked / floor);
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -517,6 +530,146 @@ void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
     };
     state.counters["floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(ratios);
+}
+
+void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
+{
+    TCheckOptions options;
+    options.AdjustedLimits = adjusted;
+    AgainstFloor(state, folder, [&] {
+        const QByteArray vehicles = ReadBytes(folder + "/data/vehicles.ide");
+        const QByteArray handling = ReadBytes(folder + "/data/handling.cfg");
+        size_t findings = 0;
+        CheckGameFiles(View(vehicles), View(handling), options, [&](const TFinding &) { ++findings; });
+        benchmark::DoNotOptimize(findings);
+    });
+}
+
+// The check page's check, as the editor's worker thread makes it: the loaded file's lines (here handling.cfg, as
+// Document holds it after a load) written out as Save would write them, the other file read from disk, both
+// checked and every finding made into a row of the page.
+TFolderCheckInput PageCheckInput(const QString &folder, const TStringList &document)
+{
+    TFolderCheckInput input;
+    input.Loaded = TDataFile::Handling;
+    input.Lines = document;
+    input.VehiclesPath = folder + "/data/vehicles.ide";
+    input.HandlingPath = folder + "/data/handling.cfg";
+    return input;
+}
+
+void PageCheck(benchmark::State &state, QString folder)
+{
+    TStringList document;
+    document.LoadFromFile(folder + "/data/handling.cfg");
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFolderCheckInput input = PageCheckInput(folder, document);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        state.ResumeTiming();
+        const TFolderCheck check(std::move(input));
+        rows = check.Rows().size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void PageCheckAgainstFloor(benchmark::State &state, QString folder)
+{
+    TStringList document;
+    document.LoadFromFile(folder + "/data/handling.cfg");
+    AgainstFloor(state, folder, [&] {
+        // The copy of Document is the window's part, but cheap (a line is a view into the file's block, which
+        // copies share): it is timed with the check here.
+        const TFolderCheck check(PageCheckInput(folder, document));
+        benchmark::DoNotOptimize(check.Rows().size());
+    });
+}
+
+// The Save guard as Save asks it, at the editor's side: the check of the file as loaded made beforehand (on the
+// worker thread), one line of Document edited, and the errors the edit would bring asked for. Every line of the
+// file is compared (a line that still points into the loaded file's block is known unchanged without reading it).
+void SaveGuardOnDocument(benchmark::State &state, QString folder, TDataFile file)
+{
+    TFolderCheckInput input;
+    input.Loaded = file;
+    input.Lines.LoadFromFile(DataFilePath(folder, file));
+    input.VehiclesPath = DataFilePath(folder, TDataFile::Vehicles);
+    input.HandlingPath = DataFilePath(folder, TDataFile::Handling);
+    input.Rows = false;
+    TStringList document = input.Lines;
+    const TFolderCheck saved(std::move(input));
+    // Line 50,000 given the text of the line before it: for vehicles.ide a record repeating the ID before it, for
+    // handling.cfg a car line repeating the name before it (a new error either way).
+    const int at = std::min(50000, document.Count() - 1);
+    document.Replace(at, std::string(document[at - 1]));
+    size_t errors = 0;
+    for (auto _ : state) {
+        errors = saved.NewErrors(document).size();
+        benchmark::DoNotOptimize(errors);
+    }
+    state.counters["new_errors"] = double(errors);
+}
+
+void SaveGuardVehicles(benchmark::State &state, QString folder)
+{
+    SaveGuardOnDocument(state, folder, TDataFile::Vehicles);
+}
+
+void SaveGuardHandling(benchmark::State &state, QString folder)
+{
+    SaveGuardOnDocument(state, folder, TDataFile::Handling);
+}
+
+// The window's thread's part of a check: «Проверить снова» clicked on the check page with the 100,000-line handling
+// table loaded (Document copied into the request, the job handed to the worker thread, the page updated). The
+// check itself, on its thread, and the showing of its result are left out of the timing.
+void CheckRequest(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    QWidget *page = Child<QWidget>(editor.window, "TabSheet9");
+    editor.Page(editor.pages->indexOf(page));
+    auto *checker = editor.window->findChild<TFolderChecker *>();
+    auto *recheck = Child<QPushButton>(editor.window, "RecheckButton");
+    checker->WaitForIdle();
+    for (auto _ : state) {
+        recheck->click();
+        state.PauseTiming();
+        checker->WaitForIdle();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The window's thread's part when a check arrives: the page's list given a check of as many rows as it lists
+// (10,000 of each severity: the editor's 100,000-line folder has some 820,000 findings), its summary and its first
+// rows painted. Two checks of the same folder are shown in turn.
+void CheckShown(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    QWidget *page = Child<QWidget>(editor.window, "TabSheet9");
+    editor.Page(editor.pages->indexOf(page));
+    auto *list = Child<TCheckList>(editor.window, "CheckList");
+    auto *summary = Child<QLabel>(editor.window, "CheckSummary");
+    std::shared_ptr<const TFolderCheck> checks[2];
+    for (auto &check : checks) {
+        TFolderCheckInput input;
+        input.VehiclesPath = folder + "/data/vehicles.ide";
+        input.HandlingPath = folder + "/data/handling.cfg";
+        check = std::make_shared<const TFolderCheck>(std::move(input));
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<const TFolderCheck> &check = checks[turn++ % 2];
+        list->SetCheck(check);
+        summary->setText(QString::fromUtf8(CheckSummary(*check, true).c_str()));
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = double(list->ListRowCount());
 }
 
 // What the editor asks once the check has run (the context built once, outside the timing): the findings of the
@@ -708,21 +861,36 @@ int main(int argc, char **argv)
     GenerateFindingDenseGameFolder(dense, 100000);
     benchmark::RegisterBenchmark("check_read_floor/100000", ReadGameFolderFloor, checked)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("check/100000", CheckGameFolder, checked, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check/100000", CheckFolderFiles, checked, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("check_against_floor/100000", CheckAgainstFloor, checked, true)
         ->UseManualTime()
         ->MinTime(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("check_dense_read_floor/100000", ReadGameFolderFloor, dense)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("check_dense/100000", CheckGameFolder, dense, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_dense/100000", CheckFolderFiles, dense, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("check_dense_messages/100000", CheckGameFolderMessages, dense)
         ->Unit(benchmark::kMillisecond);
     for (const char *file : {"vehicles.ide", "handling.cfg"})
         benchmark::RegisterBenchmark((std::string("wc_l/dense-100000/") + file).c_str(), WcL, dense + "/data/" + file)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("check_many_findings/100000", CheckGameFolder, g_datasets.back().folder, false)
+    benchmark::RegisterBenchmark("check_many_findings/100000", CheckFolderFiles, g_datasets.back().folder, false)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_page/100000", PageCheck, checked)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_page_against_floor/100000", PageCheckAgainstFloor, checked)
+        ->UseManualTime()
+        ->MinTime(5)
+        ->Unit(benchmark::kMillisecond);
+    // Each iteration waits for a whole check on the other thread: a fixed number keeps the row short.
+    benchmark::RegisterBenchmark("check_request/100000", CheckRequest, g_datasets.back().folder)
+        ->Iterations(30)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("check_shown/100000", CheckShown, g_datasets.back().folder)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save_guard/100000/vehicles.ide", SaveGuardVehicles, g_datasets.back().folder)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("save_guard/100000/handling.cfg", SaveGuardHandling, g_datasets.back().folder)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("check_entry_findings/100000", EntryFindings, checked)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("check_save_guard/100000", SaveGuard, checked)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,9 @@ void TFolderChecker::Request(TFolderCheckInput input, bool keep)
         Start(std::move(input));
         return;
     }
-    std::erase_if(m_waiting, [](const TWaiting &waiting) { return !waiting.Keep; });
+    // A check to keep is of the file as last loaded or saved, which makes every check asked for before it useless,
+    // a kept one included: reloading a big file again and again must not queue a check of each load.
+    std::erase_if(m_waiting, [keep](const TWaiting &waiting) { return keep || !waiting.Keep; });
     m_waiting.push_back({std::move(input), keep});
 }
 

@@ -11,7 +11,7 @@
 
 // Makes checks of the game folder on a thread of their own, one at a time, so that the window never waits for one:
 // a request made while a check is being made waits, and a newer request takes the place of a waiting one unless
-// that one is to be kept (the check of the file as saved, which the Save guard needs).
+// that one is to be kept (the check of the file as saved, which the Save guard needs) and the newer one is not.
 class TFolderChecker : public QObject
 {
     Q_OBJECT

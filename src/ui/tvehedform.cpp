@@ -240,7 +240,7 @@ void TVehEdForm::BindEvents()
     m_checkTimer->setInterval(300);
     connect(m_checkTimer, &QTimer::timeout, this, [this] {
         if (m_session.NeedsCheck() && m_checkAsked != m_session.DocumentStamp())
-            RequestCheck(false);
+            RequestCheck();
     });
     connect(m_ui->RecheckButton, &QPushButton::clicked, this, [this] { Run([this] { RecheckButtonClick(); }); });
     connect(m_ui->CheckList, &TCheckList::rowActivated, this,
@@ -298,7 +298,7 @@ bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_ui->TabSheet2)
             Run([this] { TabSheet2Show(); });
         else if (watched == m_ui->TabSheet9 && m_session.NeedsCheck() && m_checkAsked != m_session.DocumentStamp())
-            RequestCheck(m_session.SavedCheckMissing());
+            RequestCheck();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -365,18 +365,21 @@ void TVehEdForm::ScheduleCheck()
     const uint64_t stamp = m_session.DocumentStamp();
     // The file as loaded or saved is checked at once and kept: the next Save compares with it.
     if (m_session.SavedCheckMissing() && stamp == m_session.SavedStamp() && m_checkAsked != stamp) {
-        RequestCheck(true);
+        RequestCheck();
         return;
     }
     if (m_session.NeedsCheck() && m_checkAsked != stamp)
         m_checkTimer->start();
 }
 
-void TVehEdForm::RequestCheck(bool keep)
+void TVehEdForm::RequestCheck()
 {
     m_checkTimer->stop();
     TFolderCheckInput input = m_session.CheckInput();
     m_checkAsked = input.Lines.Stamp();
+    // The check of the file as loaded or saved is the Save guard's, kept until made; a newer one of the same kind
+    // replaces it, since the file it was of is gone.
+    const bool keep = m_session.SavedCheckMissing() && m_checkAsked == m_session.SavedStamp();
     m_checker->Request(std::move(input), keep);
 }
 
@@ -500,7 +503,7 @@ void TVehEdForm::RecheckButtonClick()
     if (m_session.Loaded() == TDataFile::None)
         return;
     m_ui->CheckSummary->setText(QString::fromUtf8("Проверяется…"));
-    RequestCheck(m_session.SavedCheckMissing());
+    RequestCheck();
 }
 
 void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }

@@ -97,7 +97,7 @@ private:
     // After a handler: the file as loaded or saved is checked at once (the Save guard needs it); lines changed
     // since the last check are checked after a pause in the user's work.
     void ScheduleCheck();
-    void RequestCheck(bool keep);
+    void RequestCheck();
     void CheckMade(std::shared_ptr<const TFolderCheck> check);
     void ShowCheck();
     void ShowEntryFindings();

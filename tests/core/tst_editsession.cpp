@@ -29,6 +29,7 @@ constexpr int k400 = 0;
 constexpr int k401 = 1;
 constexpr int k402 = 2;
 constexpr int k404 = 4;
+constexpr int k405 = 5;
 
 } // namespace
 
@@ -52,6 +53,7 @@ private slots:
     void saveAsElsewhereLeavesTheFileUnsaved();
     void changedOnDisk();
     void untouchedSpecialLinesStayAsTheyAre();
+    void guardRightAfterASave();
 
 private:
     void Open(TDataFile file);
@@ -354,6 +356,39 @@ void TestEditSession::untouchedSpecialLinesStayAsTheyAre()
         }
     }
     QCOMPARE(specials, 9);
+}
+
+void TestEditSession::guardRightAfterASave()
+{
+    Open(TDataFile::Vehicles);
+    m_session->CheckMade(std::make_shared<const TFolderCheck>(m_session->CheckInput()));
+    QVERIFY(!m_session->SavedCheckMissing());
+    const auto saveAsked = [this] {
+        m_session->WriteBackForSave(m_ui);
+        const size_t asked = m_session->NewErrorsOnSave().size();
+        m_session->SaveWrittenBack(FilePath(TDataFile::Vehicles), m_ui);
+        return asked;
+    };
+    // A game name of 12 characters overwrites the type: an error Save asks about once.
+    m_ui.SetText("Edit4", "ELEVENCHARS1");
+    QCOMPARE(saveAsked(), size_t(1));
+
+    // Saves follow before the saved file's own check is made (it runs on a thread of its own in the window): the
+    // error saved is not asked about again, another vehicle's new one is.
+    QVERIFY(!m_session->SavedCheckMissing());
+    Choose(TDataFile::Vehicles, k401);
+    m_ui.SetText("Edit1", "other");
+    QCOMPARE(saveAsked(), size_t(0));
+    m_ui.SetText("Edit4", "ELEVENCHARS2");
+    QCOMPARE(saveAsked(), size_t(1));
+
+    // With the saved file's check made, the same holds.
+    m_session->CheckMade(std::make_shared<const TFolderCheck>(m_session->CheckInput()));
+    Choose(TDataFile::Vehicles, k405);
+    m_ui.SetText("Edit1", "another");
+    QCOMPARE(saveAsked(), size_t(0));
+    m_ui.SetText("Edit4", "ELEVENCHARS3");
+    QCOMPARE(saveAsked(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestEditSession)

@@ -186,7 +186,14 @@ void TEditSession::Saved(const QString &path, TControls &ui)
         // what a big file's check costs.
         if (!m_current || m_current->Stamp() != m_savedStamp)
             m_current = nullptr;
-        m_saved = m_current;
+        if (m_current) {
+            m_saved = m_current;
+            m_accepted.clear();
+        } else if (m_saved) {
+            // Until the saved file's own check is made, the guard goes on comparing with the check it had, and the
+            // errors this save wrote were agreed to: a Save right after a Save then need not wait for a whole check.
+            m_accepted = m_saved->NewErrors(*m_state.Document);
+        }
     }
     ui.SetStatusText("Файл сохранён: " + path);
 }
@@ -195,6 +202,7 @@ void TEditSession::FileLoaded()
 {
     m_savedStamp = m_state.Document->Stamp();
     m_saved = nullptr;
+    m_accepted.clear();
     m_current = nullptr;
 }
 
@@ -219,8 +227,10 @@ void TEditSession::CheckMade(std::shared_ptr<const TFolderCheck> check)
     // A check of a file no longer loaded, or of lines since changed, is of no use.
     if (!check || check->Loaded() != m_state.Loaded || !m_state.Document)
         return;
-    if (check->Stamp() == m_savedStamp)
+    if (check->Stamp() == m_savedStamp) {
         m_saved = check;
+        m_accepted.clear();
+    }
     if (check->Stamp() == m_state.Document->Stamp() || !m_current)
         m_current = std::move(check);
 }
@@ -238,5 +248,6 @@ std::vector<TFinding> TEditSession::NewErrorsOnSave() const
 {
     if (!m_saved || !m_state.Document)
         return {};
-    return m_saved->NewErrors(*m_state.Document);
+    std::vector<TFinding> errors = m_saved->NewErrors(*m_state.Document);
+    return m_accepted.empty() ? errors : ErrorsBeyond(std::move(errors), m_accepted);
 }

@@ -81,7 +81,8 @@ public:
     // Whether the current check is of Document as it stands now.
     bool CurrentCheckUpToDate() const;
     // The Save guard: the errors Document would bring to the file that the file as loaded or last saved did not
-    // have. Empty while the check of the saved file is not made yet (SavedCheckMissing).
+    // have. Empty while no check of the file as loaded is made yet (SavedCheckMissing); after a save, until the
+    // saved file's check is made, the check before it serves, with the errors that save wrote taken as known.
     bool SavedCheckMissing() const;
     // Document's stamp, and the stamp it had when loaded or last saved to its file.
     uint64_t DocumentStamp() const;
@@ -112,5 +113,7 @@ private:
     // The stamp of Document as loaded or last saved to its file, and the checks.
     uint64_t m_savedStamp = 0;
     std::shared_ptr<const TFolderCheck> m_saved;
+    // The errors the file as last saved has beyond m_saved, when that is of an earlier save or load.
+    std::vector<TFinding> m_accepted;
     std::shared_ptr<const TFolderCheck> m_current;
 };

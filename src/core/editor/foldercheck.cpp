@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -29,6 +30,23 @@ TErrorKey KeyOf(const TFinding &finding)
 bool IsError(const TFinding &finding) { return CatalogueEntry(finding.Check).Severity == TSeverity::Error; }
 
 } // namespace
+
+std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vector<TFinding> &known)
+{
+    std::vector<TErrorKey> keys;
+    keys.reserve(known.size());
+    for (const TFinding &finding : known)
+        keys.push_back(KeyOf(finding));
+    std::sort(keys.begin(), keys.end());
+    std::erase_if(errors, [&](const TFinding &finding) {
+        const auto found = std::lower_bound(keys.begin(), keys.end(), KeyOf(finding));
+        if (found == keys.end() || *found != KeyOf(finding))
+            return false;
+        keys.erase(found);
+        return true;
+    });
+    return errors;
+}
 
 std::string CheckSummary(const TFolderCheck &check, bool upToDate)
 {
@@ -139,14 +157,17 @@ std::vector<TFinding> TFolderCheck::NewErrors(const TStringList &now) const
         return {};
     const TCheckedFile file = m_loaded == TDataFile::Vehicles ? TCheckedFile::Vehicles : TCheckedFile::Handling;
     if (now.Count() == m_lines.Count()) {
-        // A line still where the file was read from is the same line; any other is compared by its text.
+        // A line still where the file was read from is the same line; any other is compared by its text. The
+        // lines are walked as the views they are: this runs at every Save, over every line of a big file.
         std::vector<TLineChange> changes;
-        for (int i = 0; i < now.Count(); ++i) {
-            const std::string_view was = m_lines[i];
-            const std::string_view is = now[i];
+        const std::span<const std::string_view> wasLines = m_lines.Texts();
+        const std::span<const std::string_view> isLines = now.Texts();
+        for (size_t i = 0; i < isLines.size(); ++i) {
+            const std::string_view was = wasLines[i];
+            const std::string_view is = isLines[i];
             if ((was.data() == is.data() && was.size() == is.size()) || was == is)
                 continue;
-            changes.push_back({file, i + 1, was, is});
+            changes.push_back({file, int(i) + 1, was, is});
         }
         return changes.empty() ? std::vector<TFinding>() : m_context->NewErrors(changes, m_options);
     }

@@ -106,6 +106,10 @@ private:
     bool m_rowsCut = false;
 };
 
+// The errors among errors that are not among known, told apart by what they are and the entry they are about, not
+// by their line; each of known accounts for one.
+std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vector<TFinding> &known);
+
 // The check page's summary line (UTF-8): the counts, a check made as for a limit adjuster, a file not checked, and
 // whether it is of older lines than those in memory now.
 std::string CheckSummary(const TFolderCheck &check, bool upToDate);

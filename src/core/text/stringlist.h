@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     void Replace(int index, std::string_view text);
     // A copy of every line, for checks.
     std::vector<std::string> Lines() const;
+    // Every line's text, in order, without a copy: valid until the list next changes. A line still as the file
+    // was loaded points into the file's block, which copies of the list share.
+    std::span<const std::string_view> Texts() const { return m_lines; }
     // Names the list's content: every change gives a new stamp, and equal stamps mean equal lines. Look-ups use it
     // to remember where a key was found.
     uint64_t Stamp() const;
