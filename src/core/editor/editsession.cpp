@@ -192,7 +192,7 @@ void TEditSession::Saved(const QString &path, TControls &ui)
         } else if (m_saved) {
             // Until the saved file's own check is made, the guard goes on comparing with the check it had, and the
             // errors this save wrote were agreed to: a Save right after a Save then need not wait for a whole check.
-            m_accepted = m_saved->NewErrors(*m_state.Document);
+            m_accepted = ErrorsAgainstSaved();
         }
     }
     ui.SetStatusText("Файл сохранён: " + path);
@@ -248,6 +248,17 @@ std::vector<TFinding> TEditSession::NewErrorsOnSave() const
 {
     if (!m_saved || !m_state.Document)
         return {};
-    std::vector<TFinding> errors = m_saved->NewErrors(*m_state.Document);
+    std::vector<TFinding> errors = ErrorsAgainstSaved();
     return m_accepted.empty() ? errors : ErrorsBeyond(std::move(errors), m_accepted);
+}
+
+std::vector<TFinding> TEditSession::ErrorsAgainstSaved() const
+{
+    const uint64_t stamp = m_state.Document->Stamp();
+    if (m_guardCheck.lock() != m_saved || m_guardStamp != stamp) {
+        m_guardErrors = m_saved->NewErrors(*m_state.Document);
+        m_guardCheck = m_saved;
+        m_guardStamp = stamp;
+    }
+    return m_guardErrors;
 }

@@ -115,5 +115,12 @@ private:
     std::shared_ptr<const TFolderCheck> m_saved;
     // The errors the file as last saved has beyond m_saved, when that is of an earlier save or load.
     std::vector<TFinding> m_accepted;
+    // The guard's last answer against m_saved, before m_accepted is taken off, and the Document stamp it is of: Save
+    // asks the guard and then notes what it wrote, for the same lines.
+    mutable uint64_t m_guardStamp = 0;
+    mutable std::weak_ptr<const TFolderCheck> m_guardCheck;
+    mutable std::vector<TFinding> m_guardErrors;
     std::shared_ptr<const TFolderCheck> m_current;
+
+    std::vector<TFinding> ErrorsAgainstSaved() const;
 };
