@@ -162,6 +162,19 @@ constexpr std::array<uint8_t, 37> kPlainField = [] {
     return kinds;
 }();
 
+// A whole number of at most 9 characters, perhaps with a sign and a point followed by zeros: what atoi reads, which
+// cannot overflow at that length.
+int64_t ShortWholeValue(std::string_view value)
+{
+    int64_t read = 0;
+    for (const char c : value.substr(value[0] == '+' || value[0] == '-' ? 1 : 0)) {
+        if (c == '.')
+            break;
+        read = read * 10 + (c - '0');
+    }
+    return value[0] == '-' ? -read : read;
+}
+
 // Whether a car line value needs no closer look: every decimal in a decimal field; a whole number in an integer
 // field short enough not to overflow (percent submerged not 0, an animation group within 0 to 29); a drive or
 // engine letter the game knows; a flag word of at most 8 hexadecimal digits. Anything else is looked at by
@@ -194,14 +207,7 @@ bool SoundSpecialField(int field, std::string_view value, TNumberForm form)
     }
     if ((form != TNumberForm::WholeInteger && form != TNumberForm::ZeroFraction) || value.size() > 9)
         return false;
-    int64_t read = 0;
-    for (const char c : value.substr(value[0] == '+' || value[0] == '-' ? 1 : 0)) {
-        if (c == '.')
-            break;
-        read = read * 10 + (c - '0');
-    }
-    if (value[0] == '-')
-        read = -read;
+    const int64_t read = ShortWholeValue(value);
     return field == kPercentSubmergedField ? read != 0 : read >= 0 && read <= kLastAnimGroup;
 }
 
@@ -1486,14 +1492,7 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
     // A whole number too short to overflow: its value without C's conversions.
     if ((form == TNumberForm::WholeInteger || form == TNumberForm::ZeroFraction) && value.size() <= 9 &&
         kIntegerField[size_t(field)]) {
-        int64_t read = 0;
-        for (const char c : value.substr(value[0] == '+' || value[0] == '-' ? 1 : 0)) {
-            if (c == '.')
-                break;
-            read = read * 10 + (c - '0');
-        }
-        if (value[0] == '-')
-            read = -read;
+        const int64_t read = ShortWholeValue(value);
         if (field == kPercentSubmergedField && read == 0)
             m_emit.Add(kBothModes, TCheck::ZeroPercentSubmerged, Cp{value});
         if (field == kAnimGroupField && (read < 0 || read > kLastAnimGroup))
