@@ -71,7 +71,7 @@ constexpr std::array kFields = {
                "%, целое число от 10 до 120"},
     TFieldInfo{"Edit19", "Label23", "Множитель сцепления:", "поле 9 (J), fTractionMultiplier",
                "Сцепление в поворотах, кратное трению дороги.", "множитель, от 0.5 до 2.0"},
-    TFieldInfo{"Edit20", "Label24", "Показатель сцепления:", "поле 10 (K), fTractionLoss",
+    TFieldInfo{"Edit20", "Label24", "Потеря сцепления:", "поле 10 (K), fTractionLoss",
                "Сцепление при разгоне и торможении: чем больше, тем лучше машина слушается в заносе.",
                "от 0.0 до 1.0"},
     TFieldInfo{"Edit21", "Label25", "Баланс сцепления:", "поле 11 (L), fTractionBias",
