@@ -467,22 +467,28 @@ void CheckGameFolderMessages(benchmark::State &state, QString folder)
 }
 
 // Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
+// The floor's work: both files read and cut into the lines and words the game reads; the number of words.
+size_t ReadFolderWords(const QString &folder, std::vector<std::string_view> &words)
+{
+    size_t count = 0;
+    for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
+        const QByteArray bytes = ReadBytes(folder + name);
+        TGameLineReader reader(View(bytes));
+        TGameLine line;
+        while (reader.Next(line)) {
+            GameWords(line.Text, words);
+            count += words.size();
+        }
+    }
+    return count;
+}
+
 void ReadGameFolderFloor(benchmark::State &state, QString folder)
 {
     std::vector<std::string_view> words;
     for (auto _ : state) {
         FreshMemory(state);
-        size_t count = 0;
-        for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
-            const QByteArray bytes = ReadBytes(folder + name);
-            TGameLineReader reader(View(bytes));
-            TGameLine line;
-            while (reader.Next(line)) {
-                GameWords(line.Text, words);
-                count += words.size();
-            }
-        }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(ReadFolderWords(folder, words));
     }
 }
 
@@ -502,17 +508,7 @@ void AgainstFloor(benchmark::State &state, const QString &folder, const std::fun
         malloc_trim(0);
 #endif
         auto start = std::chrono::steady_clock::now();
-        size_t count = 0;
-        for (const char *name : {"/data/vehicles.ide", "/data/handling.cfg"}) {
-            const QByteArray bytes = ReadBytes(folder + name);
-            TGameLineReader reader(View(bytes));
-            TGameLine line;
-            while (reader.Next(line)) {
-                GameWords(line.Text, words);
-                count += words.size();
-            }
-        }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(ReadFolderWords(folder, words));
         const double floor = seconds(start);
 #ifdef __GLIBC__
         malloc_trim(0);
