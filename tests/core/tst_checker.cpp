@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -103,6 +104,7 @@ private slots:
     void scan();
     void numberForms_data();
     void numberForms();
+    void numberFormsFollowTheGrammar();
     void numberPrefixes();
     void handlingNames();
     void plural_data();
@@ -239,6 +241,9 @@ void TestChecker::numberForms_data()
                                        << "o o o o o o o o o i i";
     QTest::newRow("blanks and controls part words") << "\tA\x01 2 \r"
                                                     << "o i";
+    QTest::newRow("words longer than a line") << QString(1100, '5') + " -" + QString(1100, '0') + ". 1." +
+                                                     QString(1100, '0') + "1 ." + QString(1100, '0')
+                                              << "i z f z";
 }
 
 void TestChecker::numberForms()
@@ -259,6 +264,48 @@ void TestChecker::numberForms()
         if (got[i] != TNumberForm::Other)
             QCOMPARE(FloatPrefix(words[i]), words[i].size());
     }
+}
+
+// Every word of up to five bytes made of digits, points, signs, exponent marks and a letter gets the form the
+// grammar of atof gives it.
+void TestChecker::numberFormsFollowTheGrammar()
+{
+    const QString sign = "[+-]?";
+    const std::pair<TNumberForm, QRegularExpression> grammar[] = {
+        {TNumberForm::WholeInteger, QRegularExpression("^" + sign + "[0-9]+$")},
+        {TNumberForm::ZeroFraction, QRegularExpression("^" + sign + "([0-9]+\\.0*|[0-9]*\\.0+)$")},
+        {TNumberForm::Fraction, QRegularExpression("^" + sign + "[0-9]*\\.0*[1-9][0-9]*$")},
+        {TNumberForm::Exponent, QRegularExpression("^" + sign + "([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$")},
+    };
+    const std::string alphabet = "05.+-ex";
+    std::vector<std::string_view> words;
+    std::vector<TNumberForm> forms;
+    std::string word;
+    int checked = 0;
+    QStringList wrong;
+    const std::function<void()> each = [&] {
+        if (!word.empty()) {
+            GameWordsWithForms(word, words, forms);
+            TNumberForm expected = TNumberForm::Other;
+            for (const auto &[form, pattern] : grammar) {
+                if (pattern.match(QString::fromStdString(word)).hasMatch())
+                    expected = form;
+            }
+            if (words.size() != 1 || forms[0] != expected)
+                wrong << QString::fromStdString(word);
+            ++checked;
+        }
+        if (word.size() == 5)
+            return;
+        for (const char c : alphabet) {
+            word.push_back(c);
+            each();
+            word.pop_back();
+        }
+    };
+    each();
+    QCOMPARE(checked, 19607);
+    QCOMPARE(wrong, QStringList());
 }
 
 void TestChecker::numberPrefixes()

@@ -191,6 +191,16 @@ inline bool SoundField(int field, std::string_view value, TNumberForm form)
         return SoundSpecialField(field, value, form);
     }
 }
+// The same for a word as it is cut, its form told only where a decimal is not enough.
+inline bool SoundField(int field, const TGameWord &word)
+{
+    switch (kPlainField[size_t(field)]) {
+    case kDecimal:
+        return word.IsNumber();
+    default:
+        return SoundField(field, word.Text, word.Form());
+    }
+}
 
 bool SoundSpecialField(int field, std::string_view value, TNumberForm form)
 {
@@ -1146,10 +1156,11 @@ bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &na
     const int expected = HandlingValueCount(kind);
     const bool car = kind == THandlingKind::Car;
     const int nameWord = car ? 0 : 1;
-    int word = 0;
+    int words = 0;
     bool sound = true;
-    ForEachGameWord(text, [&](std::string_view value, TNumberForm form) {
-        const int at = word++;
+    ForEachGameWord(text, [&](const TGameWord &word) {
+        const std::string_view value = word.Text;
+        const int at = words++;
         if (at < nameWord) {
             sound = value.size() == 1;
             return sound;
@@ -1162,10 +1173,10 @@ bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &na
             return true;
         }
         const int index = at - nameWord - 1;
-        sound = index < expected && (car ? SoundField(index + 2, value, form) : form != TNumberForm::Other);
+        sound = index < expected && (car ? SoundField(index + 2, word) : word.IsNumber());
         return sound;
     });
-    return sound && word - nameWord - 1 == expected;
+    return sound && words - nameWord - 1 == expected;
 }
 
 // The words of a handling line and their number forms, kept from one line to the next.

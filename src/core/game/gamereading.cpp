@@ -34,14 +34,28 @@ constexpr std::array<std::string_view, kHandlingNameCount> kHandlingNames = {
     "SPARROW",  "SEASPAR",  "MAVERICK", "COASTMAV",  "POLMAV",    "HUNTER",    "LEVIATHN",  "CARGOBOB", "RAINDANC",
     "RCBARON",  "RCGOBLIN", "RCRAIDER"};
 
-// The entries by their first byte, in table order, so that a name is compared with a few entries only.
+// The entries by their first byte, in table order, so that a name is compared with a few entries only; and which
+// second bytes follow each first byte, so that most names no entry begins like are told apart at once.
 struct NameBuckets
 {
     std::array<std::vector<int>, 256> ByFirst;
+    std::array<std::array<uint64_t, 4>, 256> Second{};
     NameBuckets()
     {
-        for (int i = 0; i < kHandlingNameCount; ++i)
-            ByFirst[static_cast<unsigned char>(kHandlingNames[size_t(i)][0])].push_back(i);
+        for (int i = 0; i < kHandlingNameCount; ++i) {
+            const std::string_view name = kHandlingNames[size_t(i)];
+            ByFirst[static_cast<unsigned char>(name[0])].push_back(i);
+            const unsigned char second = static_cast<unsigned char>(name[1]);
+            Second[static_cast<unsigned char>(name[0])][second / 64] |= uint64_t(1) << (second % 64);
+        }
+    }
+    // Some entry begins with the name's first two bytes (every entry has at least three).
+    bool MayBegin(std::string_view name) const
+    {
+        if (name.size() < 3)
+            return false;
+        const unsigned char second = static_cast<unsigned char>(name[1]);
+        return (Second[static_cast<unsigned char>(name[0])][second / 64] >> (second % 64)) & 1;
     }
 };
 
@@ -162,9 +176,9 @@ void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &wo
 {
     words.clear();
     forms.clear();
-    ForEachGameWord(line, [&](std::string_view word, TNumberForm form) {
-        words.push_back(word);
-        forms.push_back(form);
+    ForEachGameWord(line, [&](const TGameWord &word) {
+        words.push_back(word.Text);
+        forms.push_back(word.Form());
         return true;
     });
 }
@@ -232,6 +246,10 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
     scan.Count = 0;
     scan.StoppedAt = {};
     scan.BlankInField = false;
+    const auto blank = [](char c) {
+        return GameNumberDetail::kByteClass[static_cast<unsigned char>(c)] == GameNumberDetail::kBlankByte;
+    };
+    const size_t n = line.size();
     size_t p = 0;
     // The comma field the reading is in, to tell on the way whether one of fields 2 to 15 holds a blank between
     // two words (CommaFieldsSplit) without a second pass over the line.
@@ -239,46 +257,50 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
     for (int k = 0; k < fields; ++k) {
         const size_t run = p;
         bool comma = false;
-        while (p < line.size() && IsGameBlank(line[p])) {
+        for (; p < n && blank(line[p]); ++p) {
             if (line[p] == ',') {
                 comma = true;
                 ++commaField;
             }
-            ++p;
         }
-        if (p == line.size())
+        if (p == n)
             break;
         if (k > 0 && p > run && !comma && commaField >= 2 && commaField <= kVehicleFieldCount)
             scan.BlankInField = true;
-        size_t end = p;
-        while (end < line.size() && !IsGameBlank(line[end]))
-            ++end;
-        const std::string_view word = line.substr(p, end - p);
-        size_t taken = word.size();
+        // A number's conversion stops at the first byte outside its grammar, and a blank is never inside it: the
+        // conversions read the line from here as they would read the word.
+        const std::string_view rest = line.substr(p);
+        size_t taken = 0;
         switch (kVehicleFormat[size_t(k)]) {
         case TScanKind::Text:
+            taken = 1;
+            while (taken < rest.size() && !blank(rest[taken]))
+                ++taken;
             break;
         case TScanKind::Int:
-            taken = IntPrefix(word);
+            taken = IntPrefix(rest);
             break;
         case TScanKind::Hex:
-            taken = HexPrefix(word);
+            taken = HexPrefix(rest);
             break;
         case TScanKind::Float:
-            taken = FloatPrefix(word);
+            taken = FloatPrefix(rest);
             break;
         }
         if (taken == 0) {
-            scan.StoppedAt = word;
+            size_t end = p;
+            while (end < n && !blank(line[end]))
+                ++end;
+            scan.StoppedAt = line.substr(p, end - p);
             break;
         }
-        scan.Fields[size_t(k)] = {word.substr(0, taken), taken < word.size()};
+        scan.Fields[size_t(k)] = {rest.substr(0, taken), taken < rest.size() && !blank(rest[taken])};
         scan.Count = k + 1;
         p += taken;
     }
     // Words the reading did not reach: the whole line decides.
     if (fields == kVehicleFieldCount && !scan.BlankInField && commaField <= kVehicleFieldCount &&
-        std::any_of(line.begin() + std::ptrdiff_t(p), line.end(), [](char c) { return !IsGameBlank(c); }))
+        std::any_of(line.begin() + std::ptrdiff_t(p), line.end(), [&](char c) { return !blank(c); }))
         scan.BlankInField = CommaFieldsSplit(line);
 }
 
@@ -339,9 +361,10 @@ const std::array<std::string_view, kHandlingNameCount> &HandlingNames() { return
 
 int HandlingIndexByPrefix(std::string_view name)
 {
-    if (name.empty())
+    const NameBuckets &buckets = Buckets();
+    if (!buckets.MayBegin(name))
         return kHandlingNameCount;
-    for (int i : Buckets().ByFirst[static_cast<unsigned char>(name[0])]) {
+    for (int i : buckets.ByFirst[static_cast<unsigned char>(name[0])]) {
         // Every entry has at least three bytes: the second tells most apart before a whole comparison.
         const std::string_view entry = kHandlingNames[size_t(i)];
         if (name.size() >= entry.size() && name[1] == entry[1] && name.starts_with(entry))
@@ -352,9 +375,10 @@ int HandlingIndexByPrefix(std::string_view name)
 
 int HandlingIndexExact(std::string_view name)
 {
-    if (name.empty())
+    const NameBuckets &buckets = Buckets();
+    if (!buckets.MayBegin(name))
         return kHandlingNameCount;
-    for (int i : Buckets().ByFirst[static_cast<unsigned char>(name[0])]) {
+    for (int i : buckets.ByFirst[static_cast<unsigned char>(name[0])]) {
         const std::string_view entry = kHandlingNames[size_t(i)];
         if (name.size() == entry.size() && name[1] == entry[1] && name == entry)
             return i;

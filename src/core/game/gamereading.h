@@ -179,25 +179,104 @@ inline constexpr std::array<TNumberForm, kNumberStates> kFormOfState = [] {
     return forms;
 }();
 
+// What a byte is to a number, as counts in fields of 10 bits (a line holds at most 511 bytes) that a word's bytes
+// add up to: one independent look-up and one addition a byte, so that cutting a line into words and telling their
+// forms costs little more than cutting it into words. A blank has only the top bit, which ends the word. (The
+// automaton above, one look-up depending on the last, is kept for the rare words with an exponent.)
+enum WordCount : unsigned { kZeros, kNonZeros, kPoints, kExponentMarks, kOthers, kSigns };
+constexpr uint64_t CountOf(WordCount count) { return uint64_t(1) << (10 * count); }
+inline constexpr uint64_t kBlankCount = uint64_t(1) << 63;
+inline constexpr std::array<uint64_t, 256> kWordCounts = [] {
+    std::array<uint64_t, 256> counts{};
+    constexpr uint64_t kCountOfClass[kByteClasses] = {kBlankCount,     CountOf(kZeros), CountOf(kNonZeros),
+                                                      CountOf(kPoints), CountOf(kSigns), CountOf(kExponentMarks),
+                                                      CountOf(kOthers)};
+    for (size_t c = 0; c < 256; ++c)
+        counts[c] = kCountOfClass[kByteClass[c]];
+    return counts;
+}();
+
 } // namespace GameNumberDetail
 
-// Calls onWord(word, form) for each word of the line, as GameWords cuts them, until it returns false: one look-up a
-// byte, and no word kept, for a caller that needs only to look at each.
+// A word as ForEachGameWord cuts it: its bytes, and how many of each kind of byte it holds past a leading sign,
+// from which its number form is told when it is asked for (most callers only need to know that it is a number).
+struct TGameWord
+{
+    std::string_view Text;
+    uint64_t Counts = 0;
+    // Longer words (never in what the game reads, cut at kGameLineLimit) may overflow the counts: the automaton
+    // tells their form.
+    static constexpr size_t kMaxCounted = 0x3FF;
+
+    unsigned Count(GameNumberDetail::WordCount count) const { return unsigned(Counts >> (10 * count)) & 0x3FF; }
+
+    // Form() != TNumberForm::Other, without looking at the digits after the point.
+    bool IsNumber() const
+    {
+        using namespace GameNumberDetail;
+        if (Text.size() > kMaxCounted)
+            return Automaton() != TNumberForm::Other;
+        if (Count(kZeros) + Count(kNonZeros) == 0)
+            return false;
+        if (Count(kOthers) + Count(kSigns) + Count(kExponentMarks) == 0)
+            return Count(kPoints) <= 1;
+        return Count(kOthers) == 0 && Count(kExponentMarks) != 0 && Automaton() == TNumberForm::Exponent;
+    }
+
+    TNumberForm Form() const
+    {
+        using namespace GameNumberDetail;
+        if (Text.size() > kMaxCounted)
+            return Automaton();
+        if (Count(kZeros) + Count(kNonZeros) == 0)
+            return TNumberForm::Other;
+        if (Count(kOthers) + Count(kSigns) + Count(kExponentMarks) == 0) {
+            if (Count(kPoints) == 0)
+                return TNumberForm::WholeInteger;
+            if (Count(kPoints) > 1)
+                return TNumberForm::Other;
+            // The digits after the point are few: looked at again from the end.
+            bool nonZero = false;
+            for (const char *p = Text.data() + Text.size() - 1; *p != '.'; --p)
+                nonZero = nonZero || *p != '0';
+            return nonZero ? TNumberForm::Fraction : TNumberForm::ZeroFraction;
+        }
+        if (Count(kOthers) != 0 || Count(kExponentMarks) == 0)
+            return TNumberForm::Other;
+        return Automaton();
+    }
+
+private:
+    TNumberForm Automaton() const
+    {
+        using namespace GameNumberDetail;
+        uint8_t state = kStart;
+        for (size_t i = 0; i < Text.size() && state != kNotANumber; ++i)
+            state = kNextByByte[state][static_cast<unsigned char>(Text[i])];
+        return kFormOfState[state];
+    }
+};
+
+// Calls onWord(word) with each TGameWord of the line, as GameWords cuts them, until it returns false: one look-up
+// a byte, and no word kept, for a caller that needs only to look at each.
 template <class F> void ForEachGameWord(std::string_view line, F &&onWord)
 {
     using namespace GameNumberDetail;
     const char *p = line.data();
     const char *const end = p + line.size();
     while (true) {
-        while (p < end && kByteClass[static_cast<unsigned char>(*p)] == kBlankByte)
+        while (p < end && (kWordCounts[static_cast<unsigned char>(*p)] & kBlankCount))
             ++p;
         if (p == end)
             return;
         const char *const start = p;
-        uint8_t state = kStart;
-        for (uint8_t next; p < end && (next = kNextByByte[state][static_cast<unsigned char>(*p)]) != kBlankState; ++p)
-            state = next;
-        if (!onWord(std::string_view(start, size_t(p - start)), kFormOfState[state]))
+        if (kByteClass[static_cast<unsigned char>(*p)] == kSign)
+            ++p;
+        TGameWord word;
+        for (uint64_t count; p < end && !((count = kWordCounts[static_cast<unsigned char>(*p)]) & kBlankCount); ++p)
+            word.Counts += count;
+        word.Text = std::string_view(start, size_t(p - start));
+        if (!onWord(word))
             return;
     }
 }
