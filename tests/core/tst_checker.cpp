@@ -241,9 +241,9 @@ void TestChecker::numberForms_data()
                                        << "o o o o o o o o o i i";
     QTest::newRow("blanks and controls part words") << "\tA\x01 2 \r"
                                                     << "o i";
-    QTest::newRow("words longer than a line") << QString(1100, '5') + " -" + QString(1100, '0') + ". 1." +
-                                                     QString(1100, '0') + "1 ." + QString(1100, '0')
-                                              << "i z f z";
+    QTest::newRow("words longer than a line")
+        << QString(1100, '5') + " -" + QString(1100, '0') + ". 1." + QString(1100, '0') + "1 ." + QString(1100, '0')
+        << "i z f z";
 }
 
 void TestChecker::numberForms()

@@ -188,7 +188,7 @@ constexpr uint64_t CountOf(WordCount count) { return uint64_t(1) << (10 * count)
 inline constexpr uint64_t kBlankCount = uint64_t(1) << 63;
 inline constexpr std::array<uint64_t, 256> kWordCounts = [] {
     std::array<uint64_t, 256> counts{};
-    constexpr uint64_t kCountOfClass[kByteClasses] = {kBlankCount,     CountOf(kZeros), CountOf(kNonZeros),
+    constexpr uint64_t kCountOfClass[kByteClasses] = {kBlankCount,      CountOf(kZeros), CountOf(kNonZeros),
                                                       CountOf(kPoints), CountOf(kSigns), CountOf(kExponentMarks),
                                                       CountOf(kOthers)};
     for (size_t c = 0; c < 256; ++c)
