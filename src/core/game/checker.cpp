@@ -1159,14 +1159,13 @@ bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &na
     int words = 0;
     bool sound = true;
     ForEachGameWord(text, [&](const TGameWord &word) {
-        const std::string_view value = word.Text;
         const int at = words++;
         if (at < nameWord) {
-            sound = value.size() == 1;
+            sound = word.Text.size() == 1;
             return sound;
         }
         if (at == nameWord) {
-            name = value;
+            name = word.Text;
             // The values take a while: time for the name's slot to arrive.
             if (prefetch)
                 prefetch->Prefetch(name);

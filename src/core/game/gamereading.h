@@ -185,6 +185,7 @@ inline constexpr std::array<TNumberForm, kNumberStates> kFormOfState = [] {
 // automaton above, one look-up depending on the last, is kept for the rare words with an exponent.)
 enum WordCount : unsigned { kZeros, kNonZeros, kPoints, kExponentMarks, kOthers, kSigns };
 constexpr uint64_t CountOf(WordCount count) { return uint64_t(1) << (10 * count); }
+constexpr uint64_t FieldOf(WordCount count) { return uint64_t(0x3FF) * CountOf(count); }
 inline constexpr uint64_t kBlankCount = uint64_t(1) << 63;
 inline constexpr std::array<uint64_t, 256> kWordCounts = [] {
     std::array<uint64_t, 256> counts{};
@@ -208,19 +209,16 @@ struct TGameWord
     // tells their form.
     static constexpr size_t kMaxCounted = 0x3FF;
 
-    unsigned Count(GameNumberDetail::WordCount count) const { return unsigned(Counts >> (10 * count)) & 0x3FF; }
-
     // Form() != TNumberForm::Other, without looking at the digits after the point.
     bool IsNumber() const
     {
-        using namespace GameNumberDetail;
         if (Text.size() > kMaxCounted)
             return Automaton() != TNumberForm::Other;
-        if (Count(kZeros) + Count(kNonZeros) == 0)
+        if ((Counts & kDigitCounts) == 0)
             return false;
-        if (Count(kOthers) + Count(kSigns) + Count(kExponentMarks) == 0)
-            return Count(kPoints) <= 1;
-        return Count(kOthers) == 0 && Count(kExponentMarks) != 0 && Automaton() == TNumberForm::Exponent;
+        if ((Counts & kNotDecimalCounts) == 0)
+            return (Counts & kPointCount) <= GameNumberDetail::CountOf(GameNumberDetail::kPoints);
+        return (Counts & kOtherCount) == 0 && (Counts & kExponentCount) != 0 && Automaton() == TNumberForm::Exponent;
     }
 
     TNumberForm Form() const
@@ -228,12 +226,12 @@ struct TGameWord
         using namespace GameNumberDetail;
         if (Text.size() > kMaxCounted)
             return Automaton();
-        if (Count(kZeros) + Count(kNonZeros) == 0)
+        if ((Counts & kDigitCounts) == 0)
             return TNumberForm::Other;
-        if (Count(kOthers) + Count(kSigns) + Count(kExponentMarks) == 0) {
-            if (Count(kPoints) == 0)
+        if ((Counts & kNotDecimalCounts) == 0) {
+            if ((Counts & kPointCount) == 0)
                 return TNumberForm::WholeInteger;
-            if (Count(kPoints) > 1)
+            if ((Counts & kPointCount) > CountOf(kPoints))
                 return TNumberForm::Other;
             // The digits after the point are few: looked at again from the end.
             bool nonZero = false;
@@ -241,12 +239,20 @@ struct TGameWord
                 nonZero = nonZero || *p != '0';
             return nonZero ? TNumberForm::Fraction : TNumberForm::ZeroFraction;
         }
-        if (Count(kOthers) != 0 || Count(kExponentMarks) == 0)
+        if ((Counts & kOtherCount) != 0 || (Counts & kExponentCount) == 0)
             return TNumberForm::Other;
         return Automaton();
     }
 
 private:
+    static constexpr uint64_t kDigitCounts =
+        GameNumberDetail::FieldOf(GameNumberDetail::kZeros) | GameNumberDetail::FieldOf(GameNumberDetail::kNonZeros);
+    static constexpr uint64_t kPointCount = GameNumberDetail::FieldOf(GameNumberDetail::kPoints);
+    static constexpr uint64_t kOtherCount = GameNumberDetail::FieldOf(GameNumberDetail::kOthers);
+    static constexpr uint64_t kExponentCount = GameNumberDetail::FieldOf(GameNumberDetail::kExponentMarks);
+    static constexpr uint64_t kNotDecimalCounts =
+        kOtherCount | kExponentCount | GameNumberDetail::FieldOf(GameNumberDetail::kSigns);
+
     TNumberForm Automaton() const
     {
         using namespace GameNumberDetail;
