@@ -55,6 +55,7 @@ private slots:
     void saveRoundTrip_data();
     void saveRoundTrip();
     void loadFailureKeepsLines();
+    void joinedSharesTheFileWhileItStands();
     void saveRefusals_data();
     void saveRefusals();
     void saveKeepsPermissions();
@@ -89,7 +90,7 @@ void TestRecords::loadSplitsLines_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("only breaks") << QByteArray("\r\n\n") << QStringList{"", ""};
     QTest::newRow("zero byte kept") << QByteArray("a\0b\nc", 5) << QStringList{QString::fromLatin1("a\0b", 3), "c"};
-    // Lines and a CR LF that straddle the 1 MiB blocks the file is read in.
+    // Lines and a CR LF that straddle the pieces the file is read in (a multiple of 256 KiB), its CR read last.
     const QByteArray first(1024 * 1024 - 1, 'x');
     const QByteArray second(1024 * 1024, 'y');
     QTest::newRow("CR LF across blocks") << first + "\r\n" + second + "\rz"
@@ -136,6 +137,36 @@ void TestRecords::saveRoundTrip()
     list.LoadFromFile(in);
     list.SaveToFile(out);
     QTEST(ReadAll(out), "saved");
+}
+
+// The lines as Save writes them are the loaded file's own block, not a copy, only while they are still that file
+// with CR LF breaks.
+void TestRecords::joinedSharesTheFileWhileItStands()
+{
+    const QString path = m_dir.filePath("joined.txt");
+    const auto loaded = [&](const QByteArray &bytes) {
+        WriteAll(path, bytes);
+        TStringList list;
+        list.LoadFromFile(path);
+        return list;
+    };
+    TStringList list = loaded("a\r\n\r\nb\r\n");
+    QCOMPARE(list.Joined(), QByteArray("a\r\n\r\nb\r\n"));
+    QVERIFY(list.Joined().constData() == list.Joined().constData());
+    list.Replace(1, "x");
+    QCOMPARE(list.Joined(), QByteArray("a\r\nx\r\nb\r\n"));
+    list.Replace(1, "");
+    QCOMPARE(list.Joined(), QByteArray("a\r\n\r\nb\r\n"));
+
+    const std::pair<QByteArray, QByteArray> copied[] = {
+        {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb", "a\r\nb\r\n"}, {"a\rb\r\n", "a\r\nb\r\n"}, {"", ""}};
+    for (const auto &[bytes, joined] : copied)
+        QCOMPARE(loaded(bytes).Joined(), joined);
+    TStringList deleted = loaded("a\r\nb\r\n");
+    deleted.Delete(1);
+    QCOMPARE(deleted.Joined(), QByteArray("a\r\n"));
+    deleted.Clear();
+    QCOMPARE(deleted.Joined(), QByteArray());
 }
 
 void TestRecords::loadFailureKeepsLines()

@@ -79,21 +79,6 @@ std::string CheckSummaryTip(const TFolderCheck &check)
     return tip;
 }
 
-QByteArray JoinLines(const TStringList &lines)
-{
-    qsizetype size = 0;
-    for (int i = 0; i < lines.Count(); ++i)
-        size += qsizetype(lines[i].size()) + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string_view line = lines[i];
-        bytes.append(line.data(), qsizetype(line.size()));
-        bytes.append("\r\n", 2);
-    }
-    return bytes;
-}
-
 TFolderCheck::TFolderCheck(TFolderCheckInput input)
     : m_loaded(input.Loaded)
     , m_lines(std::move(input.Lines))
@@ -117,13 +102,13 @@ TFolderCheck::TFolderCheck(TFolderCheckInput input)
         present = true;
     };
     if (m_loaded == TDataFile::Vehicles) {
-        m_vehicles = JoinLines(m_lines);
+        m_vehicles = m_lines.Joined();
         m_hasVehicles = true;
     } else {
         read(m_vehiclesPath, m_vehicles, m_hasVehicles);
     }
     if (m_loaded == TDataFile::Handling) {
-        m_handling = JoinLines(m_lines);
+        m_handling = m_lines.Joined();
         m_hasHandling = true;
     } else {
         read(m_handlingPath, m_handling, m_hasHandling);
@@ -180,7 +165,7 @@ std::vector<TFinding> TFolderCheck::NewErrors(const TStringList &now) const
             before.push_back(KeyOf(finding));
     });
     std::sort(before.begin(), before.end());
-    const QByteArray bytes = JoinLines(now);
+    const QByteArray bytes = now.Joined();
     const std::optional<std::string_view> changed(std::string_view(bytes.constData(), size_t(bytes.size())));
     const TCheckContext after(m_loaded == TDataFile::Vehicles ? changed : View(m_vehicles, m_hasVehicles),
                               m_loaded == TDataFile::Handling ? changed : View(m_handling, m_hasHandling));

@@ -115,6 +115,3 @@ std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vect
 std::string CheckSummary(const TFolderCheck &check, bool upToDate);
 // What the summary means, for its tooltip (UTF-8).
 std::string CheckSummaryTip(const TFolderCheck &check);
-
-// The lines as Save writes them: each followed by CR LF.
-QByteArray JoinLines(const TStringList &lines);

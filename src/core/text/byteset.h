@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 // Built once from its bytes, so that a long set (a whole line given as a set) costs one pass instead of one pass
@@ -33,24 +34,30 @@ public:
     const char *FindIn(const char *p, const char *end) const
     {
 #ifdef __SSE2__
-        if (m_count == 0)
+        switch (m_count) {
+        case 0:
             return end;
-        if (m_count > 0) {
-            for (; end - p >= 16; p += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                __m128i hits = _mm_cmpeq_epi8(bytes, m_vectors[0]);
-                for (int k = 1; k < m_count; ++k)
-                    hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, m_vectors[k]));
-                if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
-                    return p + std::countr_zero(mask);
-            }
+        case 1:
+            return FindSse<1>(p, end);
+        case 2:
+            return FindSse<2>(p, end);
+        case 3:
+            return FindSse<3>(p, end);
+        case 4:
+            return FindSse<4>(p, end);
+        case 5:
+            return FindSse<5>(p, end);
+        case 6:
+            return FindSse<6>(p, end);
+        case 7:
+            return FindSse<7>(p, end);
+        case 8:
+            return FindSse<8>(p, end);
+        default:
+            break;
         }
 #endif
-        for (; p < end; ++p) {
-            if (m_table[static_cast<unsigned char>(*p)])
-                return p;
-        }
-        return end;
+        return FindByTable(p, end);
     }
 
     bool AnyIn(std::string_view text) const
@@ -59,6 +66,48 @@ public:
     }
 
 private:
+    const char *FindByTable(const char *p, const char *end) const
+    {
+        for (; p < end; ++p) {
+            if (m_table[static_cast<unsigned char>(*p)])
+                return p;
+        }
+        return end;
+    }
+
+#ifdef __SSE2__
+    template <int N> __m128i Hits(const char *p) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_cmpeq_epi8(bytes, m_vectors[0]);
+        for (int k = 1; k < N; ++k)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, m_vectors[k]));
+        return hits;
+    }
+
+    // Sixty-four bytes a round where there are that many (a file's lines are mostly longer), then sixteen.
+    template <int N> const char *FindSse(const char *p, const char *end) const
+    {
+        for (; end - p >= 64; p += 64) {
+            const __m128i a = Hits<N>(p);
+            const __m128i b = Hits<N>(p + 16);
+            const __m128i c = Hits<N>(p + 32);
+            const __m128i d = Hits<N>(p + 48);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
+                continue;
+            const uint64_t mask =
+                uint64_t(unsigned(_mm_movemask_epi8(a))) | uint64_t(unsigned(_mm_movemask_epi8(b))) << 16 |
+                uint64_t(unsigned(_mm_movemask_epi8(c))) << 32 | uint64_t(unsigned(_mm_movemask_epi8(d))) << 48;
+            return p + std::countr_zero(mask);
+        }
+        for (; end - p >= 16; p += 16) {
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(Hits<N>(p))))
+                return p + std::countr_zero(mask);
+        }
+        return FindByTable(p, end);
+    }
+#endif
+
     std::array<bool, 256> m_table{};
 #ifdef __SSE2__
     __m128i m_vectors[8]{};

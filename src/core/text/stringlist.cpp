@@ -236,42 +236,94 @@ void TStringList::LoadFromFile(const QString &path)
     // The size is a hint (a file can grow while it is read, and some report none); one byte more tells the end.
     QByteArray bytes(qsizetype(std::max<qint64>(file.size(), 0)) + 1, Qt::Uninitialized);
     qsizetype have = 0;
+    // The lines are cut from each piece as soon as it is read, while it is still in the cache: cutting them after
+    // the whole file would read it all from memory a second time.
+    constexpr qsizetype kPiece = qsizetype(1) << 16;
+    std::vector<std::string_view> lines;
+    qsizetype lineStart = 0;
+    const TByteSet breaks("\r\n");
+    // Cuts the lines that end in what has been read; the last one waits for more unless the file has ended, as
+    // does a CR read last (its LF may come with the next piece).
+    const auto cut = [&](bool atEnd) {
+        const char *const base = bytes.constData();
+        const char *p = base + lineStart;
+        const char *const end = base + have;
+        while (p < end) {
+            const char *brk = breaks.FindIn(p, end);
+            if (!atEnd && (brk == end || (*brk == '\r' && brk + 1 == end)))
+                break;
+            lines.emplace_back(p, size_t(brk - p));
+            if (brk == end) {
+                p = end;
+                break;
+            }
+            p = brk + 1;
+            if (*brk == '\r' && p < end && *p == '\n')
+                ++p;
+        }
+        lineStart = p - base;
+    };
     for (;;) {
-        if (have == bytes.size())
+        if (have == bytes.size()) {
+            // The block moves: the lines cut so far are made again over it.
+            std::vector<size_t> starts(lines.size());
+            for (size_t i = 0; i < lines.size(); ++i)
+                starts[i] = size_t(lines[i].data() - bytes.constData());
             bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, qsizetype(1) << 16));
-        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+            for (size_t i = 0; i < lines.size(); ++i)
+                lines[i] = std::string_view(bytes.constData() + starts[i], lines[i].size());
+        }
+        const qint64 got = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
         if (got <= 0)
             break;
+        const bool first = have == 0;
         have += qsizetype(got);
+        cut(false);
+        // The first piece tells how long the lines are, and so about how many the file holds.
+        if (first && !lines.empty())
+            lines.reserve(size_t(bytes.size() / (have / qsizetype(lines.size())) + 16));
     }
     if (file.error() != QFileDevice::NoError)
         throw OpenError(Utf8Path(path), file.errorString().toStdString());
+    cut(true);
+    if (lines.capacity() > lines.size() + lines.size() / 8 + 64)
+        lines.shrink_to_fit();
     bytes.truncate(have);
 
-    // The file is in memory: nothing can fail now, so the old lines go before the new ones are made.
+    // The file is in memory: nothing can fail now, so the old lines go.
     m_lines = {};
     m_blocks.clear();
     m_blockUsed = m_blockSize = m_ownBytes = m_unusedBytes = 0;
-    m_file.clear();
-
-    std::vector<std::string_view> lines;
-    const TByteSet breaks("\r\n");
-    const char *p = bytes.constData();
-    const char *const end = p + bytes.size();
-    while (p < end) {
-        const char *brk = breaks.FindIn(p, end);
-        lines.emplace_back(p, size_t(brk - p));
-        if (brk == end)
-            break;
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n')
-            ++p;
-    }
-    lines.shrink_to_fit();
-
     m_file = std::move(bytes);
     m_lines = std::move(lines);
     Touch();
+}
+
+QByteArray TStringList::Joined() const
+{
+    const char *expected = m_file.constData();
+    const char *const fileEnd = expected + m_file.size();
+    bool whole = !m_lines.empty() || m_file.isEmpty();
+    for (std::string_view line : m_lines) {
+        const char *after = line.data() + line.size();
+        if (line.data() != expected || fileEnd - after < 2 || after[0] != '\r' || after[1] != '\n') {
+            whole = false;
+            break;
+        }
+        expected = after + 2;
+    }
+    if (whole && expected == fileEnd)
+        return m_file;
+    qsizetype size = 0;
+    for (std::string_view line : m_lines)
+        size += qsizetype(line.size()) + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (std::string_view line : m_lines) {
+        bytes.append(line.data(), qsizetype(line.size()));
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
 }
 
 void TStringList::SaveToFile(const QString &path) const

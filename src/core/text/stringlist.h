@@ -43,6 +43,10 @@ public:
     // intact and the create error or the write error is raised.
     void SaveToFile(const QString &path) const;
 
+    // Every line followed by CR LF: the bytes SaveToFile writes. While the lines are still the whole file as loaded
+    // and its breaks were CR LF, that is the file's own block, shared rather than copied.
+    QByteArray Joined() const;
+
     // Replaces line index; the same bounds and error as Delete.
     void Replace(int index, std::string_view text);
     // A copy of every line, for checks.
