@@ -60,6 +60,32 @@ public:
         return FindByTable(p, end);
     }
 
+    // Calls onByte(position) for each byte from p to end that is in the set, in order, until it returns false: a
+    // block of bytes is searched once for all its hits, where FindIn called again would start anew after each.
+    template <class F> void ForEachIn(const char *p, const char *end, F &&onByte) const
+    {
+#ifdef __SSE2__
+        switch (m_count) {
+        case 0:
+            return;
+        case 1:
+            return ForEachSse<1>(p, end, onByte);
+        case 2:
+            return ForEachSse<2>(p, end, onByte);
+        case 3:
+            return ForEachSse<3>(p, end, onByte);
+        case 4:
+            return ForEachSse<4>(p, end, onByte);
+        default:
+            break;
+        }
+#endif
+        for (const char *at = FindIn(p, end); at != end; at = FindIn(at + 1, end)) {
+            if (!onByte(at))
+                return;
+        }
+    }
+
     bool AnyIn(std::string_view text) const
     {
         return FindIn(text.data(), text.data() + text.size()) != text.data() + text.size();
@@ -85,26 +111,45 @@ private:
         return hits;
     }
 
+    // The hits among 64 bytes, a bit each.
+    template <int N> uint64_t Mask64(const char *p) const
+    {
+        const __m128i a = Hits<N>(p);
+        const __m128i b = Hits<N>(p + 16);
+        const __m128i c = Hits<N>(p + 32);
+        const __m128i d = Hits<N>(p + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
+            return 0;
+        return uint64_t(unsigned(_mm_movemask_epi8(a))) | uint64_t(unsigned(_mm_movemask_epi8(b))) << 16 |
+               uint64_t(unsigned(_mm_movemask_epi8(c))) << 32 | uint64_t(unsigned(_mm_movemask_epi8(d))) << 48;
+    }
+
     // Sixty-four bytes a round where there are that many (a file's lines are mostly longer), then sixteen.
     template <int N> const char *FindSse(const char *p, const char *end) const
     {
         for (; end - p >= 64; p += 64) {
-            const __m128i a = Hits<N>(p);
-            const __m128i b = Hits<N>(p + 16);
-            const __m128i c = Hits<N>(p + 32);
-            const __m128i d = Hits<N>(p + 48);
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
-                continue;
-            const uint64_t mask =
-                uint64_t(unsigned(_mm_movemask_epi8(a))) | uint64_t(unsigned(_mm_movemask_epi8(b))) << 16 |
-                uint64_t(unsigned(_mm_movemask_epi8(c))) << 32 | uint64_t(unsigned(_mm_movemask_epi8(d))) << 48;
-            return p + std::countr_zero(mask);
+            if (const uint64_t mask = Mask64<N>(p))
+                return p + std::countr_zero(mask);
         }
         for (; end - p >= 16; p += 16) {
             if (const unsigned mask = unsigned(_mm_movemask_epi8(Hits<N>(p))))
                 return p + std::countr_zero(mask);
         }
         return FindByTable(p, end);
+    }
+
+    template <int N, class F> void ForEachSse(const char *p, const char *end, F &onByte) const
+    {
+        for (; end - p >= 64; p += 64) {
+            for (uint64_t mask = Mask64<N>(p); mask != 0; mask &= mask - 1) {
+                if (!onByte(p + std::countr_zero(mask)))
+                    return;
+            }
+        }
+        for (; p < end; ++p) {
+            if (m_table[static_cast<unsigned char>(*p)] && !onByte(p))
+                return;
+        }
     }
 #endif
 

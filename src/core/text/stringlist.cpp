@@ -246,22 +246,26 @@ void TStringList::LoadFromFile(const QString &path)
     // does a CR read last (its LF may come with the next piece).
     const auto cut = [&](bool atEnd) {
         const char *const base = bytes.constData();
-        const char *p = base + lineStart;
         const char *const end = base + have;
-        while (p < end) {
-            const char *brk = breaks.FindIn(p, end);
-            if (!atEnd && (brk == end || (*brk == '\r' && brk + 1 == end)))
-                break;
-            lines.emplace_back(p, size_t(brk - p));
-            if (brk == end) {
-                p = end;
-                break;
-            }
-            p = brk + 1;
-            if (*brk == '\r' && p < end && *p == '\n')
-                ++p;
+        const char *begin = base + lineStart;
+        // The LF of a CR LF already taken with its CR.
+        const char *taken = nullptr;
+        breaks.ForEachIn(begin, end, [&](const char *brk) {
+            if (brk == taken)
+                return true;
+            if (!atEnd && *brk == '\r' && brk + 1 == end)
+                return false;
+            lines.emplace_back(begin, size_t(brk - begin));
+            begin = brk + 1;
+            if (*brk == '\r' && begin < end && *begin == '\n')
+                taken = begin++;
+            return true;
+        });
+        if (atEnd && begin < end) {
+            lines.emplace_back(begin, size_t(end - begin));
+            begin = end;
         }
-        lineStart = p - base;
+        lineStart = begin - base;
     };
     for (;;) {
         if (have == bytes.size()) {
