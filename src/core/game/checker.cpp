@@ -191,17 +191,6 @@ inline bool SoundField(int field, std::string_view value, TNumberForm form)
         return SoundSpecialField(field, value, form);
     }
 }
-// The same for a word as it is cut, its form told only where a decimal is not enough.
-inline bool SoundField(int field, const TGameWord &word)
-{
-    switch (kPlainField[size_t(field)]) {
-    case kDecimal:
-        return word.IsNumber();
-    default:
-        return SoundField(field, word.Text, word.Form());
-    }
-}
-
 bool SoundSpecialField(int field, std::string_view value, TNumberForm form)
 {
     switch (field) {
@@ -1153,29 +1142,39 @@ bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &na
 {
     if (std::memchr(text.data(), ',', text.size()))
         return false;
+    // The car line fields that take any decimal, by value index (field - 2): only whether a word is a number.
+    static constexpr uint64_t kDecimalValues = [] {
+        uint64_t mask = 0;
+        for (int field = 2; field < int(kPlainField.size()); ++field) {
+            if (kPlainField[size_t(field)] == kDecimal)
+                mask |= uint64_t(1) << (field - 2);
+        }
+        return mask;
+    }();
     const int expected = HandlingValueCount(kind);
     const bool car = kind == THandlingKind::Car;
-    const int nameWord = car ? 0 : 1;
-    int words = 0;
+    const uint64_t decimals = car ? kDecimalValues : ~uint64_t(0);
+    // The index of the value the next word is: below 0 for the marker and the name.
+    int index = car ? -1 : -2;
     bool sound = true;
     ForEachGameWord(text, [&](const TGameWord &word) {
-        const int at = words++;
-        if (at < nameWord) {
-            sound = word.Text.size() == 1;
+        const int at = index++;
+        if (at >= 0) {
+            sound =
+                at < expected && ((decimals >> at) & 1 ? word.IsNumber() : SoundField(at + 2, word.Text, word.Form()));
             return sound;
         }
-        if (at == nameWord) {
+        if (at == -1) {
             name = word.Text;
             // The values take a while: time for the name's slot to arrive.
             if (prefetch)
                 prefetch->Prefetch(name);
             return true;
         }
-        const int index = at - nameWord - 1;
-        sound = index < expected && (car ? SoundField(index + 2, word) : word.IsNumber());
+        sound = word.Text.size() == 1;
         return sound;
     });
-    return sound && words - nameWord - 1 == expected;
+    return sound && index == expected;
 }
 
 // The words of a handling line and their number forms, kept from one line to the next.

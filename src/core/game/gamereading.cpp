@@ -254,18 +254,22 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
     // The comma field the reading is in, to tell on the way whether one of fields 2 to 15 holds a blank between
     // two words (CommaFieldsSplit) without a second pass over the line.
     int commaField = 1;
+    // 0 for a byte of a word, 1 for a blank, 2 for a comma: the commas of a run are counted without a branch.
+    static constexpr std::array<uint8_t, 256> kRunByte = [] {
+        std::array<uint8_t, 256> kinds{};
+        for (int c = 0; c < 256; ++c)
+            kinds[size_t(c)] = c == ',' ? 2 : IsGameBlank(char(c)) ? 1 : 0;
+        return kinds;
+    }();
     for (int k = 0; k < fields; ++k) {
         const size_t run = p;
-        bool comma = false;
-        for (; p < n && blank(line[p]); ++p) {
-            if (line[p] == ',') {
-                comma = true;
-                ++commaField;
-            }
-        }
+        int commas = 0;
+        for (uint8_t kind; p < n && (kind = kRunByte[static_cast<unsigned char>(line[p])]) != 0; ++p)
+            commas += kind >> 1;
+        commaField += commas;
         if (p == n)
             break;
-        if (k > 0 && p > run && !comma && commaField >= 2 && commaField <= kVehicleFieldCount)
+        if (commas == 0 && p > run && k > 0 && commaField >= 2 && commaField <= kVehicleFieldCount)
             scan.BlankInField = true;
         // A number's conversion stops at the first byte outside its grammar, and a blank is never inside it: the
         // conversions read the line from here as they would read the word.
