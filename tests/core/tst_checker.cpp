@@ -102,6 +102,7 @@ private slots:
     void handlingEnd();
     void scan_data();
     void scan();
+    void scanLongWords();
     void numberForms_data();
     void numberForms();
     void numberFormsFollowTheGrammar();
@@ -227,6 +228,27 @@ void TestChecker::scan()
     QCOMPARE(got.join('|'), fields);
     QCOMPARE(scan.BlankInField, blankInField);
     QCOMPARE(CommaFieldsSplit(line), blankInField);
+}
+
+// A text field's word ends at the first blank to the game, whatever byte it is, wherever in the word it stands
+// (the words are read eight bytes at a time).
+void TestChecker::scanLongWords()
+{
+    QStringList wrong;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int at = 0; at < 17; ++at) {
+            std::string model(17, 'm');
+            model[size_t(at)] = char(byte);
+            const std::string line = "400, x" + model + "nnnnnnnn, b, car, H, N, null, c, 10, 0, 0, -1, 1, 1, 0";
+            const TVehicleScan scan = ScanVehicleRecord(line);
+            const std::string word = "x" + model + "nnnnnnnn";
+            const std::string_view expected =
+                IsGameBlank(char(byte)) ? std::string_view(word).substr(0, size_t(at) + 1) : std::string_view(word);
+            if (scan.Count < 2 || scan.Fields[1].Text != expected)
+                wrong << QString("byte %1 at %2").arg(byte).arg(at);
+        }
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void TestChecker::numberForms_data()

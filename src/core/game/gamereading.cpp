@@ -1,12 +1,47 @@
 #include "gamereading.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
 namespace {
 
 size_t SignLength(std::string_view word) { return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0; }
+
+// Where the first of 8 bytes (the first in memory in the lowest byte) is a blank to the game, a byte up to the blank
+// or a comma; 8 when none is. A byte's borrow only ever reaches the bytes after it, so the first hit is exact.
+unsigned FirstGameBlankOf8(uint64_t bytes)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t low = (bytes - kOnes * 0x21) & ~bytes & kHighs;
+    const uint64_t commas = bytes ^ (kOnes * ',');
+    const uint64_t comma = (commas - kOnes) & ~commas & kHighs;
+    const uint64_t hits = low | comma;
+    return hits ? unsigned(std::countr_zero(hits)) / 8 : 8;
+}
+
+// Where the word that goes on at `from` ends: at the first blank to the game, or at the line's end. Eight bytes a
+// step where the line holds them (most words end within the first step): a loop byte by byte leaves at a
+// different byte on each word, a branch the processor mostly guesses wrong.
+size_t WordEnd(std::string_view line, size_t from)
+{
+    size_t at = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (line.size() - at >= 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, line.data() + at, 8);
+            const unsigned hit = FirstGameBlankOf8(bytes);
+            at += hit;
+            if (hit < 8)
+                return at;
+        }
+    }
+    while (at < line.size() && !IsGameBlank(line[at]))
+        ++at;
+    return at;
+}
 
 constexpr std::array<std::string_view, kHandlingNameCount> kHandlingNames = {
     "LANDSTAL", "BRAVURA",  "BUFFALO",  "LINERUN",   "PEREN",     "SENTINEL",  "DUMPER",    "FIRETRUK", "TRASH",
@@ -277,9 +312,7 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
         size_t taken = 0;
         switch (kVehicleFormat[size_t(k)]) {
         case TScanKind::Text:
-            taken = 1;
-            while (taken < rest.size() && !blank(rest[taken]))
-                ++taken;
+            taken = WordEnd(rest, 1);
             break;
         case TScanKind::Int:
             taken = IntPrefix(rest);
