@@ -230,8 +230,8 @@ void TestChecker::scan()
     QCOMPARE(CommaFieldsSplit(line), blankInField);
 }
 
-// A text field's word ends at the first blank to the game, whatever byte it is, wherever in the word it stands
-// (the words are read eight bytes at a time).
+// A text field's word, and any word GameWords cuts, ends at the first blank to the game, whatever byte it is,
+// wherever in the word it stands (the words are read eight bytes at a time).
 void TestChecker::scanLongWords()
 {
     QStringList wrong;
@@ -244,7 +244,8 @@ void TestChecker::scanLongWords()
             const std::string word = "x" + model + "nnnnnnnn";
             const std::string_view expected =
                 IsGameBlank(char(byte)) ? std::string_view(word).substr(0, size_t(at) + 1) : std::string_view(word);
-            if (scan.Count < 2 || scan.Fields[1].Text != expected)
+            const std::vector<std::string_view> words = GameWords(line);
+            if (scan.Count < 2 || scan.Fields[1].Text != expected || words.size() < 2 || words[1] != expected)
                 wrong << QString("byte %1 at %2").arg(byte).arg(at);
         }
     }

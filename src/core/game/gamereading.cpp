@@ -194,8 +194,7 @@ void GameWords(std::string_view line, std::vector<std::string_view> &words)
         if (p == end)
             return;
         const char *const start = p;
-        while (p < end && !IsGameBlank(*p))
-            ++p;
+        p = start + WordEnd(std::string_view(start, size_t(end - start)), 1);
         words.emplace_back(start, size_t(p - start));
     }
 }
