@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 // Built once from its bytes, so that a long set (a whole line given as a set) costs one pass instead of one pass
 // per byte tested. Up to eight bytes are searched for sixteen bytes at a time where the processor has SSE2 (every
@@ -34,28 +35,9 @@ public:
     const char *FindIn(const char *p, const char *end) const
     {
 #ifdef __SSE2__
-        switch (m_count) {
-        case 0:
-            return end;
-        case 1:
-            return FindSse<1>(p, end);
-        case 2:
-            return FindSse<2>(p, end);
-        case 3:
-            return FindSse<3>(p, end);
-        case 4:
-            return FindSse<4>(p, end);
-        case 5:
-            return FindSse<5>(p, end);
-        case 6:
-            return FindSse<6>(p, end);
-        case 7:
-            return FindSse<7>(p, end);
-        case 8:
-            return FindSse<8>(p, end);
-        default:
-            break;
-        }
+        const char *found = end;
+        if (WithCount([&](auto n) { found = FindSse<decltype(n)::value>(p, end); }))
+            return found;
 #endif
         return FindByTable(p, end);
     }
@@ -65,22 +47,10 @@ public:
     template <class F> void ForEachIn(const char *p, const char *end, F &&onByte) const
     {
 #ifdef __SSE2__
-        switch (m_count) {
-        case 0:
+        if (WithCount([&](auto n) { ForEachSse<decltype(n)::value>(p, end, onByte); }))
             return;
-        case 1:
-            return ForEachSse<1>(p, end, onByte);
-        case 2:
-            return ForEachSse<2>(p, end, onByte);
-        case 3:
-            return ForEachSse<3>(p, end, onByte);
-        case 4:
-            return ForEachSse<4>(p, end, onByte);
-        default:
-            break;
-        }
 #endif
-        for (const char *at = FindIn(p, end); at != end; at = FindIn(at + 1, end)) {
+        for (const char *at = FindByTable(p, end); at != end; at = FindByTable(at + 1, end)) {
             if (!onByte(at))
                 return;
         }
@@ -102,6 +72,34 @@ private:
     }
 
 #ifdef __SSE2__
+    // Calls search with the set's size as a constant (the SSE2 searches are made for each), for a set of 1 to 8
+    // bytes; an empty set has nothing to find. False for a larger set, which is searched through the table.
+    template <class F> bool WithCount(F &&search) const
+    {
+        switch (m_count) {
+        case 0:
+            return true;
+        case 1:
+            return search(std::integral_constant<int, 1>{}), true;
+        case 2:
+            return search(std::integral_constant<int, 2>{}), true;
+        case 3:
+            return search(std::integral_constant<int, 3>{}), true;
+        case 4:
+            return search(std::integral_constant<int, 4>{}), true;
+        case 5:
+            return search(std::integral_constant<int, 5>{}), true;
+        case 6:
+            return search(std::integral_constant<int, 6>{}), true;
+        case 7:
+            return search(std::integral_constant<int, 7>{}), true;
+        case 8:
+            return search(std::integral_constant<int, 8>{}), true;
+        default:
+            return false;
+        }
+    }
+
     template <int N> __m128i Hits(const char *p) const
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
