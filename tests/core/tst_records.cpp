@@ -1,5 +1,6 @@
 #include "testutil.h"
 #include "text/errors.h"
+#include "text/linecut.h"
 #include "text/records.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -55,6 +58,7 @@ private slots:
     void saveRoundTrip_data();
     void saveRoundTrip();
     void loadFailureKeepsLines();
+    void cutLinesAgreeOnEverySearch();
     void joinedSharesTheFileWhileItStands();
     void saveRefusals_data();
     void saveRefusals();
@@ -167,6 +171,57 @@ void TestRecords::joinedSharesTheFileWhileItStands()
     QCOMPARE(deleted.Joined(), QByteArray("a\r\n"));
     deleted.Clear();
     QCOMPARE(deleted.Joined(), QByteArray());
+}
+
+// Each search the processor has cuts the same lines as a byte-by-byte reading: breaks on either side of a 64-byte
+// step, a CR LF across it, and a read that stops anywhere, a CR read last included.
+void TestRecords::cutLinesAgreeOnEverySearch()
+{
+    std::mt19937 random(20261214);
+    const char alphabet[] = {'a', 'a', 'a', 'a', 'a', 'a', '\r', '\n', '\0', ','};
+    for (int round = 0; round < 400; ++round) {
+        std::string text(random() % 200, 'a');
+        for (char &c : text)
+            c = alphabet[random() % std::size(alphabet)];
+        // Whole lines of CR LF too, as files mostly are.
+        if (round % 2 == 0) {
+            for (size_t at = random() % 70; at + 1 < text.size(); at += 1 + random() % 70) {
+                text[at] = '\r';
+                text[at + 1] = '\n';
+            }
+        }
+        std::vector<std::string_view> expected;
+        size_t begin = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n')
+                continue;
+            expected.emplace_back(text.data() + begin, i - begin);
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            begin = i + 1;
+        }
+        if (begin < text.size())
+            expected.emplace_back(text.data() + begin, text.size() - begin);
+
+        const char *const first = text.data();
+        const char *const last = first + text.size();
+        for (TLineScan scan : {TLineScan::Bytes, TLineScan::Sse2, TLineScan::Avx2}) {
+            if (!LineScanAvailable(scan))
+                continue;
+            for (size_t split = 0; split <= text.size(); ++split) {
+                std::vector<std::string_view> lines;
+                const char *next = CutLines(first, first + split, false, lines, scan);
+                QVERIFY(next >= first && next <= first + split);
+                next = CutLines(next, last, true, lines, scan);
+                QCOMPARE(next, last);
+                if (lines != expected)
+                    QFAIL(qPrintable(QStringLiteral("search %1, round %2, read stopped at %3")
+                                         .arg(int(scan))
+                                         .arg(round)
+                                         .arg(split)));
+            }
+        }
+    }
 }
 
 void TestRecords::loadFailureKeepsLines()

@@ -42,20 +42,6 @@ public:
         return FindByTable(p, end);
     }
 
-    // Calls onByte(position) for each byte from p to end that is in the set, in order, until it returns false: a
-    // block of bytes is searched once for all its hits, where FindIn called again would start anew after each.
-    template <class F> void ForEachIn(const char *p, const char *end, F &&onByte) const
-    {
-#ifdef __SSE2__
-        if (WithCount([&](auto n) { ForEachSse<decltype(n)::value>(p, end, onByte); }))
-            return;
-#endif
-        for (const char *at = FindByTable(p, end); at != end; at = FindByTable(at + 1, end)) {
-            if (!onByte(at))
-                return;
-        }
-    }
-
     bool AnyIn(std::string_view text) const
     {
         return FindIn(text.data(), text.data() + text.size()) != text.data() + text.size();
@@ -134,20 +120,6 @@ private:
                 return p + std::countr_zero(mask);
         }
         return FindByTable(p, end);
-    }
-
-    template <int N, class F> void ForEachSse(const char *p, const char *end, F &onByte) const
-    {
-        for (; end - p >= 64; p += 64) {
-            for (uint64_t mask = Mask64<N>(p); mask != 0; mask &= mask - 1) {
-                if (!onByte(p + std::countr_zero(mask)))
-                    return;
-            }
-        }
-        for (; p < end; ++p) {
-            if (m_table[static_cast<unsigned char>(*p)] && !onByte(p))
-                return;
-        }
     }
 #endif
 

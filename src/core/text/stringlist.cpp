@@ -1,7 +1,7 @@
 #include "stringlist.h"
 
-#include "text/byteset.h"
 #include "text/errors.h"
+#include "text/linecut.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,6 @@ std::string ReadOnlyFileHint()
 }
 
 std::atomic<uint64_t> g_stamps{0};
-
 } // namespace
 
 bool SameText(std::string_view a, std::string_view b)
@@ -241,31 +240,9 @@ void TStringList::LoadFromFile(const QString &path)
     constexpr qsizetype kPiece = qsizetype(1) << 16;
     std::vector<std::string_view> lines;
     qsizetype lineStart = 0;
-    const TByteSet breaks("\r\n");
-    // Cuts the lines that end in what has been read; the last one waits for more unless the file has ended, as
-    // does a CR read last (its LF may come with the next piece).
     const auto cut = [&](bool atEnd) {
         const char *const base = bytes.constData();
-        const char *const end = base + have;
-        const char *begin = base + lineStart;
-        // The LF of a CR LF already taken with its CR.
-        const char *taken = nullptr;
-        breaks.ForEachIn(begin, end, [&](const char *brk) {
-            if (brk == taken)
-                return true;
-            if (!atEnd && *brk == '\r' && brk + 1 == end)
-                return false;
-            lines.emplace_back(begin, size_t(brk - begin));
-            begin = brk + 1;
-            if (*brk == '\r' && begin < end && *begin == '\n')
-                taken = begin++;
-            return true;
-        });
-        if (atEnd && begin < end) {
-            lines.emplace_back(begin, size_t(end - begin));
-            begin = end;
-        }
-        lineStart = begin - base;
+        lineStart = CutLines(base + lineStart, base + have, atEnd, lines) - base;
     };
     for (;;) {
         if (have == bytes.size()) {
