@@ -196,6 +196,12 @@ TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, T
     , m_write(std::move(write))
 {
     m_buffer.reserve(kChunk + 4096);
+    m_vehiclesHead = m_vehiclesPath + ':';
+    m_handlingHead = m_handlingPath + ':';
+    for (const TCatalogueEntry &entry : Catalogue()) {
+        m_lead[size_t(entry.Check)] = std::string(": ").append(SeverityWordUtf8(entry.Severity)).append(": ");
+        m_tail[size_t(entry.Check)] = std::string(" [").append(entry.Code).append("]\n");
+    }
     if (m_format == TReportFormat::Json)
         m_buffer += "{\n    \"findings\": [";
 }
@@ -208,16 +214,11 @@ void TReportWriter::Add(const TFinding &finding)
     std::string &out = m_buffer;
     switch (m_format) {
     case TReportFormat::Plain:
-        out += path;
-        out += ':';
+        out += finding.File == TCheckedFile::Vehicles ? m_vehiclesHead : m_handlingHead;
         AppendNumber(out, finding.Line);
-        out += ": ";
-        out += SeverityWordUtf8(entry.Severity);
-        out += ": ";
+        out += m_lead[size_t(finding.Check)];
         AppendFindingMessage(out, finding);
-        out += " [";
-        out += entry.Code;
-        out += "]\n";
+        out += m_tail[size_t(finding.Check)];
         break;
     case TReportFormat::Json: {
         out += m_any ? ",\n        {\n" : "\n        {\n";

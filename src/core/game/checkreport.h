@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ private:
     TReportFormat m_format;
     std::string m_vehiclesPath;
     std::string m_handlingPath;
+    // A plain line's fixed parts: the file's path and colon, and for each check what stands before and after the
+    // message (the severity, the code), so that a line is a few copies.
+    std::string m_vehiclesHead;
+    std::string m_handlingHead;
+    std::array<std::string, kCheckCount> m_lead;
+    std::array<std::string, kCheckCount> m_tail;
     TWrite m_write;
     std::string m_buffer;
     std::string m_scratch;
