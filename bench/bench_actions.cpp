@@ -384,6 +384,30 @@ void LoadDocument(benchmark::State &state, QString file)
     }
 }
 
+void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work);
+
+// The load and its floor in turn, pair by pair: loads are short enough for the machine's drift between two rows to
+// move their ratio.
+void LoadAgainstFloor(benchmark::State &state, QString file)
+{
+    QByteArray buffer(QFileInfo(file).size(), Qt::Uninitialized);
+    TStringList lines;
+    lines.LoadFromFile(file);
+    PairedWithFloor(
+        state,
+        [&] {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+                f.read(buffer.data(), buffer.size()) != buffer.size())
+                state.SkipWithError("cannot read");
+            benchmark::DoNotOptimize(buffer.data());
+        },
+        [&] {
+            lines.LoadFromFile(file);
+            benchmark::DoNotOptimize(lines.Count());
+        });
+}
+
 // Floor of a save: writing the bytes the save writes (the file as loaded and saved once) with QSaveFile, flushed
 // and committed, to another file in the same folder.
 void SaveFileFloor(benchmark::State &state, QString file)
@@ -495,30 +519,25 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
 // The check and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
 // of the other can see different loads; the ratio of each pair cannot. The row's time is the check's; the counters
 // give the floor's median and the median of the ratios.
-void AgainstFloor(benchmark::State &state, const QString &folder, const std::function<void()> &check)
+// Times `work` and its floor in turn, pair by pair, so that both see the machine alike: the iteration's time is the
+// work's; the counters give the floor's median and the median of the work/floor ratios.
+void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work)
 {
     std::vector<double> floors;
     std::vector<double> ratios;
-    std::vector<std::string_view> words;
     const auto seconds = [](auto from) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     };
     for (auto _ : state) {
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadFolderWords(folder, words));
-        const double floor = seconds(start);
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
+        floor();
+        const double floorTime = seconds(start);
         start = std::chrono::steady_clock::now();
-        check();
-        const double checked = seconds(start);
-        state.SetIterationTime(checked);
-        floors.push_back(floor);
-        ratios.push_back(checked / floor);
+        work();
+        const double workTime = seconds(start);
+        state.SetIterationTime(workTime);
+        floors.push_back(floorTime);
+        ratios.push_back(workTime / floorTime);
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -526,6 +545,25 @@ void AgainstFloor(benchmark::State &state, const QString &folder, const std::fun
     };
     state.counters["floor_ms"] = median(floors) * 1000;
     state.counters["ratio"] = median(ratios);
+}
+
+// A check against the read floor of its folder, each from fresh memory.
+void AgainstFloor(benchmark::State &state, const QString &folder, const std::function<void()> &check)
+{
+    std::vector<std::string_view> words;
+    const auto fresh = [] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    };
+    PairedWithFloor(
+        state,
+        [&] {
+            fresh();
+            benchmark::DoNotOptimize(ReadFolderWords(folder, words));
+            fresh();
+        },
+        check);
 }
 
 void CheckAgainstFloor(benchmark::State &state, QString folder, bool adjusted)
@@ -842,6 +880,12 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(("load_document/" + d.name.toStdString() + "/" + file).c_str(), LoadDocument,
                                          path)
                 ->Unit(benchmark::kMillisecond);
+            if (d.name == "100000")
+                benchmark::RegisterBenchmark(("load_against_floor/" + d.name.toStdString() + "/" + file).c_str(),
+                                             LoadAgainstFloor, path)
+                    ->UseManualTime()
+                    ->MinTime(3)
+                    ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("save_floor/" + d.name.toStdString() + "/" + file).c_str(), SaveFileFloor,
                                          path)
                 ->Unit(benchmark::kMillisecond);

@@ -793,6 +793,7 @@ public:
         m_hasId = false;
         m_id = 0;
         m_name = {};
+        m_nameMade = false;
     }
     void Entry(TLineKind kind, bool hasId, int64_t id, std::string_view name)
     {
@@ -800,6 +801,7 @@ public:
         m_hasId = hasId;
         m_id = id;
         m_name = name;
+        m_nameMade = false;
     }
 
     template <class... W> void Add(unsigned modes, TCheck check, const W &...words)
@@ -817,8 +819,12 @@ public:
         f.Kind = m_kind;
         f.HasId = m_hasId;
         f.Id = m_id;
-        f.Name.clear();
-        AppendCp1251(f.Name, m_name);
+        // A line's findings share its entry: the name is converted once for them.
+        if (!m_nameMade) {
+            f.Name.clear();
+            AppendCp1251(f.Name, m_name);
+            m_nameMade = true;
+        }
         // The words keep their buffers from one finding to the next.
         while (f.Words.size() > sizeof...(W)) {
             m_spare.push_back(std::move(f.Words.back()));
@@ -851,6 +857,7 @@ private:
     bool m_hasId = false;
     int64_t m_id = 0;
     std::string_view m_name;
+    bool m_nameMade = false;
 };
 
 // --- vehicles.ide ---------------------------------------------------------------------------------------------------
