@@ -85,19 +85,16 @@ template <Breaks64 (*Masks)(const char *)>
     const char *p = begin;
     // A CR last in the block before, whose LF (if one) is the first byte here.
     uint64_t crBefore = 0;
-    for (; end - p >= 64; p += 64) {
+    // While a byte follows the block, a CR's LF is known from the masks and that byte: the last bytes, where a CR
+    // may wait for more, are read one by one below.
+    for (; end - p > 64; p += 64) {
         const Breaks64 breaks = Masks(p);
         // A line ends at each CR, and at each LF but one right after a CR.
+        const uint64_t crLf = breaks.Cr & (breaks.Lf >> 1 | uint64_t(p[64] == '\n') << 63);
         for (uint64_t ends = breaks.Cr | (breaks.Lf & ~(breaks.Cr << 1 | crBefore)); ends != 0; ends &= ends - 1) {
             const int at = std::countr_zero(ends);
-            const char *const brk = p + at;
-            const bool cr = (breaks.Cr >> at & 1) != 0;
-            if (cr && brk + 1 == end && !atEnd)
-                return begin;
-            lines.emplace_back(begin, size_t(brk - begin));
-            begin = brk + 1;
-            if (cr && begin < end && *begin == '\n')
-                ++begin;
+            lines.emplace_back(begin, size_t(p + at - begin));
+            begin = p + at + 1 + (crLf >> at & 1);
         }
         crBefore = breaks.Cr >> 63;
     }
