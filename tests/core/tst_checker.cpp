@@ -904,7 +904,8 @@ void TestChecker::newErrors()
 void TestChecker::plainReport()
 {
     const std::string v = Cars(Vehicle("400", "car", "LANDSTAL") + Vehicle("400", "car", "LANDSTAL"));
-    const std::string h = Car("LANDSTAL") + "\xcc\xc0\xd8\xc8\xcd\xc0 1 2\n";
+    // The handling finding is on line 3 too: each line names its own file.
+    const std::string h = Car("LANDSTAL") + "; comment\n\xcc\xc0\xd8\xc8\xcd\xc0 1 2\n";
     const QString report = PlainReport(CheckGameFiles(v, h), {"game/data/vehicles.ide", "game/data/handling.cfg"});
     const QStringList lines = report.split('\n');
     QCOMPARE(lines.size(), 6);
@@ -914,7 +915,7 @@ void TestChecker::plainReport()
     QVERIFY(lines[1].startsWith("game/data/vehicles.ide:3: замечание: "));
     QVERIFY(lines[1].endsWith(" [shared-handling]"));
     // Text from the files is windows-1251.
-    QVERIFY(lines[2].startsWith("game/data/handling.cfg:2: ошибка: В строке (машина) 2 значения вместо 35"));
+    QVERIFY(lines[2].startsWith("game/data/handling.cfg:3: ошибка: В строке (машина) 2 значения вместо 35"));
     QVERIFY2(lines[3].contains("«МАШИНА»"), qPrintable(lines[3]));
     QCOMPARE(lines[4], QStringLiteral("Ошибок: 3, предупреждений: 0, замечаний: 1"));
     QCOMPARE(lines[5], QString());

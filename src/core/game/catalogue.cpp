@@ -141,21 +141,14 @@ const TCatalogueEntry &CatalogueEntry(TCheck check) { return kCatalogue[size_t(c
 namespace {
 
 // Each explanation cut once into its pieces of text and the words between them, so that a message is a few copies.
-struct Piece
-{
-    std::string_view Text;
-    // The word after the text; -1 for none.
-    int Word = -1;
-};
-
 struct Templates
 {
-    std::array<std::vector<Piece>, kCheckCount> ByCheck;
+    std::array<std::vector<TMessagePiece>, kCheckCount> ByCheck;
     Templates()
     {
         for (const TCatalogueEntry &entry : kCatalogue) {
             const std::string_view text = entry.Explanation;
-            std::vector<Piece> &pieces = ByCheck[size_t(entry.Check)];
+            std::vector<TMessagePiece> &pieces = ByCheck[size_t(entry.Check)];
             size_t from = 0;
             for (size_t i = 0; i + 1 < text.size(); ++i) {
                 if (text[i] != '%' || text[i + 1] < '1' || text[i + 1] > '9')
@@ -177,9 +170,11 @@ const Templates &MessageTemplates()
 
 } // namespace
 
+const std::vector<TMessagePiece> &MessagePieces(TCheck check) { return MessageTemplates().ByCheck[size_t(check)]; }
+
 void AppendFindingMessage(std::string &out, const TFinding &finding)
 {
-    for (const Piece &piece : MessageTemplates().ByCheck[size_t(finding.Check)]) {
+    for (const TMessagePiece &piece : MessagePieces(finding.Check)) {
         out.append(piece.Text);
         if (piece.Word >= 0 && size_t(piece.Word) < finding.Words.size())
             out.append(finding.Words[size_t(piece.Word)]);

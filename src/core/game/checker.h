@@ -203,3 +203,12 @@ std::vector<TFinding> CheckGameFiles(std::optional<std::string_view> vehicles, s
 // The finding's explanation with its words filled in, in UTF-8.
 std::string FindingMessage(const TFinding &finding);
 void AppendFindingMessage(std::string &out, const TFinding &finding);
+
+// An explanation cut into its pieces of text, each followed by the finding's word Word (-1: none), for a caller
+// that fills in many.
+struct TMessagePiece
+{
+    std::string_view Text;
+    int Word = -1;
+};
+const std::vector<TMessagePiece> &MessagePieces(TCheck check);

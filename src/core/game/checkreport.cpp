@@ -196,11 +196,12 @@ TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, T
     , m_write(std::move(write))
 {
     m_buffer.reserve(kChunk + 4096);
-    m_vehiclesHead = m_vehiclesPath + ':';
-    m_handlingHead = m_handlingPath + ':';
     for (const TCatalogueEntry &entry : Catalogue()) {
-        m_lead[size_t(entry.Check)] = std::string(": ").append(SeverityWordUtf8(entry.Severity)).append(": ");
-        m_tail[size_t(entry.Check)] = std::string(" [").append(entry.Code).append("]\n");
+        std::vector<PlainPiece> &plain = m_plain[size_t(entry.Check)];
+        for (const TMessagePiece &piece : MessagePieces(entry.Check))
+            plain.push_back({std::string(piece.Text), piece.Word});
+        plain.front().Text.insert(0, std::string(": ").append(SeverityWordUtf8(entry.Severity)).append(": "));
+        plain.back().Text.append(" [").append(entry.Code).append("]\n");
     }
     if (m_format == TReportFormat::Json)
         m_buffer += "{\n    \"findings\": [";
@@ -214,11 +215,20 @@ void TReportWriter::Add(const TFinding &finding)
     std::string &out = m_buffer;
     switch (m_format) {
     case TReportFormat::Plain:
-        out += finding.File == TCheckedFile::Vehicles ? m_vehiclesHead : m_handlingHead;
-        AppendNumber(out, finding.Line);
-        out += m_lead[size_t(finding.Check)];
-        AppendFindingMessage(out, finding);
-        out += m_tail[size_t(finding.Check)];
+        // A line's findings come together.
+        if (finding.Line != m_headLine || finding.File != m_headFile) {
+            m_head = path;
+            m_head += ':';
+            AppendNumber(m_head, finding.Line);
+            m_headFile = finding.File;
+            m_headLine = finding.Line;
+        }
+        out += m_head;
+        for (const PlainPiece &piece : m_plain[size_t(finding.Check)]) {
+            out += piece.Text;
+            if (piece.Word >= 0 && size_t(piece.Word) < finding.Words.size())
+                out += finding.Words[size_t(piece.Word)];
+        }
         break;
     case TReportFormat::Json: {
         out += m_any ? ",\n        {\n" : "\n        {\n";

@@ -68,12 +68,17 @@ private:
     TReportFormat m_format;
     std::string m_vehiclesPath;
     std::string m_handlingPath;
-    // A plain line's fixed parts: the file's path and colon, and for each check what stands before and after the
-    // message (the severity, the code), so that a line is a few copies.
-    std::string m_vehiclesHead;
-    std::string m_handlingHead;
-    std::array<std::string, kCheckCount> m_lead;
-    std::array<std::string, kCheckCount> m_tail;
+    // A plain line in pieces made once: for each check its explanation's pieces, the first with the severity
+    // before it and the last with the code after it; and the line's head ("path:line") until the line changes.
+    struct PlainPiece
+    {
+        std::string Text;
+        int Word = -1;
+    };
+    std::array<std::vector<PlainPiece>, kCheckCount> m_plain;
+    std::string m_head;
+    TCheckedFile m_headFile = TCheckedFile::Vehicles;
+    int m_headLine = -1;
     TWrite m_write;
     std::string m_buffer;
     std::string m_scratch;
