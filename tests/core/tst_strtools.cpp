@@ -1,6 +1,7 @@
 #include "testutil.h"
 #include "text/errors.h"
 #include "text/strtools.h"
+#include "text/textbuffer.h"
 
 #include <QTest>
 
@@ -24,6 +25,7 @@ class TestStrTools : public QObject
     Q_OBJECT
 
 private slots:
+    void textBufferCopiesEverySize();
     void parse_data();
     void parse();
     void spansAscendAndHoldNoDelimiter();
@@ -270,6 +272,30 @@ void TestStrTools::strToInt()
     } catch (const TarrowbyError &e) {
         QCOMPARE(QString::fromUtf8(e.what()), "'" + text + "' неверное целочисленное значение");
     }
+}
+
+// Every piece size, from none to several 16-byte steps, lands whole and touches nothing around it; the buffer keeps
+// what it holds as it grows.
+void TestStrTools::textBufferCopiesEverySize()
+{
+    std::string source;
+    for (int i = 0; i < 100; ++i)
+        source += char('A' + i % 26);
+    for (size_t n = 0; n <= source.size(); ++n) {
+        std::string target(n + 32, '#');
+        CopyShort(target.data() + 16, source.data(), n);
+        QCOMPARE(target, std::string(16, '#') + source.substr(0, n) + std::string(16, '#'));
+    }
+    TTextBuffer buffer;
+    std::string expected;
+    for (size_t n = 0; n <= source.size(); ++n) {
+        buffer += std::string_view(source).substr(n % 7, n - n % 7);
+        buffer += '|';
+        expected += source.substr(n % 7, n - n % 7) + '|';
+    }
+    QCOMPARE(std::string(buffer.View()), expected);
+    buffer.EraseFront(10);
+    QCOMPARE(std::string(buffer.View()), expected.substr(10));
 }
 
 QTEST_GUILESS_MAIN(TestStrTools)

@@ -36,11 +36,11 @@ std::string_view SeverityKeyUtf8(TSeverity severity)
     return "note";
 }
 
-void AppendNumber(std::string &out, int64_t n)
+template <class Out> void AppendNumber(Out &out, int64_t n)
 {
     char digits[24];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), n);
-    out.append(digits, size_t(result.ptr - digits));
+    out += std::string_view(digits, size_t(result.ptr - digits));
 }
 
 // The line as the file holds it, without the carriage return of a CR LF break, in UTF-8.
@@ -67,24 +67,24 @@ constexpr std::array<uint8_t, 256> kEscapes = [] {
 }();
 
 // Copies the runs between the bytes that need an escape whole, and escapes those.
-template <class Escape> void AppendEscaped(std::string &out, std::string_view text, uint8_t kind, Escape escape)
+template <class Out, class Escape> void AppendEscaped(Out &out, std::string_view text, uint8_t kind, Escape escape)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (!(kEscapes[static_cast<unsigned char>(text[i])] & kind))
             continue;
-        out.append(text.substr(from, i - from));
+        out += text.substr(from, i - from);
         escape(out, text[i]);
         from = i + 1;
     }
-    out.append(text.substr(from));
+    out += text.substr(from);
 }
 
-void AppendJsonString(std::string &out, std::string_view text)
+template <class Out> void AppendJsonString(Out &out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    AppendEscaped(out, text, 1, [](std::string &o, char c) {
+    AppendEscaped(out, text, 1, [](Out &o, char c) {
         switch (c) {
         case '"':
             o += "\\\"";
@@ -111,16 +111,16 @@ void AppendJsonString(std::string &out, std::string_view text)
 }
 
 // The escapes of GitHub Actions workflow commands: in the message %, CR and LF; in a property also : and ,.
-void AppendGithub(std::string &out, std::string_view text, bool property)
+template <class Out> void AppendGithub(Out &out, std::string_view text, bool property)
 {
-    AppendEscaped(out, text, property ? 4 : 2, [](std::string &o, char c) {
+    AppendEscaped(out, text, property ? 4 : 2, [](Out &o, char c) {
         o += '%';
         o += "0123456789ABCDEF"[(c >> 4) & 0xF];
         o += "0123456789ABCDEF"[c & 0xF];
     });
 }
 
-void AppendSummary(std::string &out, const TFindingCounts &counts)
+template <class Out> void AppendSummary(Out &out, const TFindingCounts &counts)
 {
     out += "Ошибок: ";
     AppendNumber(out, counts.Errors);
@@ -212,7 +212,7 @@ void TReportWriter::Add(const TFinding &finding)
     m_counts.Add(finding);
     const TCatalogueEntry &entry = CatalogueEntry(finding.Check);
     const std::string &path = finding.File == TCheckedFile::Vehicles ? m_vehiclesPath : m_handlingPath;
-    std::string &out = m_buffer;
+    TTextBuffer &out = m_buffer;
     switch (m_format) {
     case TReportFormat::Plain:
         // A line's findings come together.
@@ -320,12 +320,12 @@ void TReportWriter::Flush(bool always)
         return;
     // JSON holds its open line back until the next finding or the end, so that every piece ends a line.
     if (m_format == TReportFormat::Json && !always) {
-        const size_t cut = m_buffer.rfind('\n') + 1;
-        m_write(std::string_view(m_buffer).substr(0, cut));
-        m_buffer.erase(0, cut);
+        const size_t cut = m_buffer.View().rfind('\n') + 1;
+        m_write(m_buffer.View().substr(0, cut));
+        m_buffer.EraseFront(cut);
         return;
     }
-    m_write(m_buffer);
+    m_write(m_buffer.View());
     m_buffer.clear();
 }
 

@@ -6,6 +6,7 @@
 // report of any length needs no more memory than one finding.
 
 #include "game/checker.h"
+#include "text/textbuffer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -80,7 +81,7 @@ private:
     TCheckedFile m_headFile = TCheckedFile::Vehicles;
     int m_headLine = -1;
     TWrite m_write;
-    std::string m_buffer;
+    TTextBuffer m_buffer;
     std::string m_scratch;
     TFindingCounts m_counts;
     bool m_any = false;
