@@ -177,15 +177,15 @@ const char *CutLines(const char *begin, const char *end, bool atEnd, std::vector
     switch (scan) {
     case TLineScan::Avx2:
 #ifdef TARROWBY_LINE_SCAN_AVX2
-        return CutLinesAvx2(begin, end, atEnd, lines);
-#else
-        break;
+        if (BestLineScan() == TLineScan::Avx2)
+            return CutLinesAvx2(begin, end, atEnd, lines);
 #endif
+        [[fallthrough]];
     case TLineScan::Sse2:
 #ifdef TARROWBY_LINE_SCAN_SSE2
         return CutLinesSse2(begin, end, atEnd, lines);
 #else
-        break;
+        [[fallthrough]];
 #endif
     case TLineScan::Bytes:
         break;
