@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -130,7 +131,7 @@ bool LineScanAvailable(TLineScan scan)
 #endif
     case TLineScan::Avx2:
 #ifdef TARROWBY_LINE_SCAN_AVX2
-        // The processor's and the system's word (the system must save the wide registers).
+        // Asks the processor, and whether the system saves its wide registers.
         return __builtin_cpu_supports("avx2");
 #else
         return false;
