@@ -197,6 +197,10 @@ void TestChecker::scan_data()
         << "400, a, b, car, H, N, null, c, x, 0" << 8 << "400|a|b|car|H|N|null|c" << false;
     QTest::newRow("comprules are hexadecimal") << "400 a b car H N null c 10 0 0x1F -1 1e2 .5 +3" << 15
                                                << "400|a|b|car|H|N|null|c|10|0|0x1F|-1|1e2|.5|+3" << false;
+    // Runs of two commas, and a comma and a blank that end the line.
+    QTest::newRow("empty comma fields") << "400, a, , b,, car, H, N, null, c, 10, 0, 0, -1, 1, 1, 0, " << 15
+                                        << "400|a|b|car|H|N|null|c|10|0|0|-1|1|1|0" << false;
+    QTest::newRow("blank in a field after an empty one") << "400, a, , b c, car, H" << 6 << "400|a|b|c|car|H" << true;
     QTest::newRow("tabs and commas alike")
         << "417,\tm,\tm,\tboat,\tH,\tN,\tnull,\tc,\t12,\t0,\t0" << 11 << "417|m|m|boat|H|N|null|c|12|0|0" << false;
     // A blank inside a comma field: found on the way, or past where the reading stopped.

@@ -342,9 +342,20 @@ uint32_t HashOf(std::string_view bytes)
         h = (h ^ chunk) * 0xff51afd7ed558ccdull;
         h ^= h >> 32;
     }
+    // The last bytes (most names have fewer than 8) in two loads that may overlap, not a byte a step.
+    const size_t left = bytes.size() - i;
     uint64_t tail = 0;
-    for (; i < bytes.size(); ++i)
-        tail = (tail << 8) | static_cast<unsigned char>(bytes[i]);
+    if (left >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, bytes.data() + i, 4);
+        std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
+        tail = uint64_t(first) << 32 | last;
+    } else if (left > 0) {
+        tail = uint64_t(static_cast<unsigned char>(bytes[i])) << 16 |
+               uint64_t(static_cast<unsigned char>(bytes[i + left / 2])) << 8 |
+               static_cast<unsigned char>(bytes[bytes.size() - 1]);
+    }
     h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
     return uint32_t(h ^ (h >> 29));
 }

@@ -298,8 +298,14 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
     for (int k = 0; k < fields; ++k) {
         const size_t run = p;
         int commas = 0;
-        for (uint8_t kind; p < n && (kind = kRunByte[static_cast<unsigned char>(line[p])]) != 0; ++p)
-            commas += kind >> 1;
+        // Most runs are a comma and a blank: they are told apart from the rest with one look.
+        if (n - p > 2 && line[p] == ',' && line[p + 1] == ' ' && kRunByte[static_cast<unsigned char>(line[p + 2])] == 0) {
+            commas = 1;
+            p += 2;
+        } else {
+            for (uint8_t kind; p < n && (kind = kRunByte[static_cast<unsigned char>(line[p])]) != 0; ++p)
+                commas += kind >> 1;
+        }
         commaField += commas;
         if (p == n)
             break;
