@@ -299,7 +299,8 @@ void ScanVehicleRecord(std::string_view line, TVehicleScan &scan, int fields)
         const size_t run = p;
         int commas = 0;
         // Most runs are a comma and a blank: they are told apart from the rest with one look.
-        if (n - p > 2 && line[p] == ',' && line[p + 1] == ' ' && kRunByte[static_cast<unsigned char>(line[p + 2])] == 0) {
+        if (n - p > 2 && line[p] == ',' && line[p + 1] == ' ' &&
+            kRunByte[static_cast<unsigned char>(line[p + 2])] == 0) {
             commas = 1;
             p += 2;
         } else {
