@@ -132,23 +132,26 @@ void TestChecker::gameLines()
 {
     using namespace std::string_literals;
     const std::string file = "one\r\n"s + std::string(600, 'a') + "\nx\0y\n\n"s + std::string(511, 'b') + "\n" +
-                             std::string(1022, 'c') + "\nlast"s;
+                             std::string(1022, 'c') + "\n" + std::string(511, 'd') + " e\nlast"s;
     TGameLineReader reader{std::string_view(file.data(), file.size())};
     QStringList got;
     TGameLine line;
     while (reader.Next(line)) {
-        got << QStringLiteral("%1%2:%3%4%5")
+        got << QStringLiteral("%1%2:%3%4%5%6")
                    .arg(line.Number)
                    .arg(line.Continued ? "+" : "")
                    .arg(line.Text.size())
                    .arg(line.FeedOnly ? " feed" : "")
-                   .arg(line.FeedFollows ? " \\n" : "");
+                   .arg(line.FeedFollows ? " \\n" : "")
+                   .arg(BlankAfterText(line) ? " blank" : "");
     }
     // A long line is read 511 bytes at a time; a NUL ends what the game reads; the carriage return is part of the
     // line. A line of exactly 511 bytes (or 1022) fills the buffer without its feed, which is read as a further,
-    // empty line.
-    QCOMPARE(got, QStringList({"1:4 \\n", "2:511", "2+:89 \\n", "3:1", "4:0 \\n", "5:511", "5+:0 feed \\n", "6:511",
-                               "6+:511", "6+:0 feed \\n", "7:4"}));
+    // empty line. A blank follows a read in memory after its feed, its NUL, or a piece cut before a blank; never
+    // after the file's last byte, nor where the piece cuts a word.
+    QCOMPARE(got, QStringList({"1:4 \\n blank", "2:511", "2+:89 \\n blank", "3:1 blank", "4:0 \\n blank", "5:511",
+                               "5+:0 feed \\n blank", "6:511", "6+:511", "6+:0 feed \\n blank", "7:511 blank",
+                               "7+:2 \\n blank", "8:4"}));
 }
 
 void TestChecker::handlingEnd_data()

@@ -1156,6 +1156,7 @@ struct HandlingRead
 
 // One pass over a car line or a special line that finds nothing to tell among its values: the marker alone, the
 // name, as many values as the kind holds, each sound. It gives the name; false leaves the line to the full reading.
+template <bool BlankAfter>
 bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &name, const NameTable *prefetch)
 {
     if (std::memchr(text.data(), ',', text.size()))
@@ -1175,7 +1176,7 @@ bool SoundValues(std::string_view text, THandlingKind kind, std::string_view &na
     // The index of the value the next word is: below 0 for the marker and the name.
     int index = car ? -1 : -2;
     bool sound = true;
-    ForEachGameWord(text, [&](const TGameWord &word) {
+    ForEachGameWord<BlankAfter>(text, [&](const TGameWord &word) {
         const int at = index++;
         if (at >= 0) {
             sound =
@@ -1225,12 +1226,16 @@ void ReadHandling(const TGameLine &line, HandlingWords &cut, HandlingRead &read,
         return;
     }
     read.Role = HandlingRole::Line;
-    if (read.Kind != THandlingKind::AnimGroup && SoundValues(read.Text, read.Kind, read.Name, prefetch)) {
+    // Text ends where the line's does: the feed after most lines ends their last word, as a blank does.
+    const bool blankAfter = BlankAfterText(line);
+    if (read.Kind != THandlingKind::AnimGroup &&
+        (blankAfter ? SoundValues<true>(read.Text, read.Kind, read.Name, prefetch)
+                    : SoundValues<false>(read.Text, read.Kind, read.Name, prefetch))) {
         read.Sound = true;
         read.PrefixIndex = HandlingIndexByPrefix(read.Name);
         return;
     }
-    GameWordsWithForms(read.Text, cut.Words, cut.Forms);
+    GameWordsWithForms(read.Text, cut.Words, cut.Forms, blankAfter);
     const std::vector<std::string_view> &words = cut.Words;
     read.Words = words;
     size_t first = 0;

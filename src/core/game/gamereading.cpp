@@ -206,15 +206,20 @@ std::vector<std::string_view> GameWords(std::string_view line)
     return words;
 }
 
-void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms)
+void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms,
+                        bool blankAfter)
 {
     words.clear();
     forms.clear();
-    ForEachGameWord(line, [&](const TGameWord &word) {
+    const auto keep = [&](const TGameWord &word) {
         words.push_back(word.Text);
         forms.push_back(word.Form());
         return true;
-    });
+    };
+    if (blankAfter)
+        ForEachGameWord<true>(line, keep);
+    else
+        ForEachGameWord(line, keep);
 }
 
 bool CommaFieldsSplit(std::string_view record)

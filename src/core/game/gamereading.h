@@ -263,9 +263,20 @@ private:
     }
 };
 
+// Whether the byte right after a read's Text is in memory and a blank to the game (its line feed, say): a loop over
+// Text's words can then stop at a blank without also watching for Text's end.
+inline bool BlankAfterText(const TGameLine &line)
+{
+    const char *const after = line.Text.data() + line.Text.size();
+    if (after < line.Whole.data() + line.Whole.size())
+        return IsGameBlank(*after);
+    return line.FeedFollows;
+}
+
 // Calls onWord(word) with each TGameWord of the line, as GameWords cuts them, until it returns false: one look-up
-// a byte, and no word kept, for a caller that needs only to look at each.
-template <class F> void ForEachGameWord(std::string_view line, F &&onWord)
+// a byte, and no word kept, for a caller that needs only to look at each. BlankAfter: the byte after the line may
+// be read and is a blank (BlankAfterText).
+template <bool BlankAfter = false, class F> void ForEachGameWord(std::string_view line, F &&onWord)
 {
     using namespace GameNumberDetail;
     const char *p = line.data();
@@ -279,7 +290,8 @@ template <class F> void ForEachGameWord(std::string_view line, F &&onWord)
         if (kByteClass[static_cast<unsigned char>(*p)] == kSign)
             ++p;
         TGameWord word;
-        for (uint64_t count; p < end && !((count = kWordCounts[static_cast<unsigned char>(*p)]) & kBlankCount); ++p)
+        for (uint64_t count;
+             (BlankAfter || p < end) && !((count = kWordCounts[static_cast<unsigned char>(*p)]) & kBlankCount); ++p)
             word.Counts += count;
         word.Text = std::string_view(start, size_t(p - start));
         if (!onWord(word))
@@ -287,8 +299,9 @@ template <class F> void ForEachGameWord(std::string_view line, F &&onWord)
     }
 }
 
-// GameWords, with the form of each word.
-void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms);
+// GameWords, with the form of each word; blankAfter as ForEachGameWord's BlankAfter.
+void GameWordsWithForms(std::string_view line, std::vector<std::string_view> &words, std::vector<TNumberForm> &forms,
+                        bool blankAfter = false);
 
 // Whether one of the comma fields 2 to 15 of a vehicle record, trimmed, holds a blank or a byte below it: there the
 // game's words and the comma fields part ways, and only the game's words put the record's fields in their places.
