@@ -387,20 +387,26 @@ void LoadDocument(benchmark::State &state, QString file)
 void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work);
 
 // The load and its floor in turn, pair by pair: loads are short enough for the machine's drift between two rows to
-// move their ratio.
-void LoadAgainstFloor(benchmark::State &state, QString file)
+// move their ratio. The floor reads into a buffer that is already there; with `fresh`, into a new block while the
+// one read before is still held and freed only after, as a load must do to leave its lines as they were should the
+// read fail.
+void LoadAgainstFloor(benchmark::State &state, QString file, bool fresh)
 {
-    QByteArray buffer(QFileInfo(file).size(), Qt::Uninitialized);
+    const qsizetype size = QFileInfo(file).size();
+    QByteArray buffer(size, Qt::Uninitialized);
     TStringList lines;
     lines.LoadFromFile(file);
     PairedWithFloor(
         state,
         [&] {
+            QByteArray block = fresh ? QByteArray(size, Qt::Uninitialized) : QByteArray();
+            QByteArray &into = fresh ? block : buffer;
             QFile f(file);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-                f.read(buffer.data(), buffer.size()) != buffer.size())
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.read(into.data(), into.size()) != size)
                 state.SkipWithError("cannot read");
-            benchmark::DoNotOptimize(buffer.data());
+            benchmark::DoNotOptimize(into.data());
+            if (fresh)
+                buffer = std::move(block);
         },
         [&] {
             lines.LoadFromFile(file);
@@ -490,8 +496,8 @@ void CheckGameFolderMessages(benchmark::State &state, QString folder)
     }
 }
 
-// Floor of the check: reading both files and cutting them into the lines and words the game reads, with no check.
-// The floor's work: both files read and cut into the lines and words the game reads; the number of words.
+// Floor of the check: both files read and cut into the lines and words the game reads, with no check; the number
+// of words.
 size_t ReadFolderWords(const QString &folder, std::vector<std::string_view> &words)
 {
     size_t count = 0;
@@ -516,11 +522,9 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
     }
 }
 
-// The check and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
-// of the other can see different loads; the ratio of each pair cannot. The row's time is the check's; the counters
-// give the floor's median and the median of the ratios.
-// Times `work` and its floor in turn, pair by pair, so that both see the machine alike: the iteration's time is the
-// work's; the counters give the floor's median and the median of the work/floor ratios.
+// Times `work` and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
+// of the other can see different loads; the ratio of each pair cannot. The iteration's time is the work's; the
+// counters give the floor's median and the median of the work/floor ratios.
 void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work)
 {
     std::vector<double> floors;
@@ -880,12 +884,16 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(("load_document/" + d.name.toStdString() + "/" + file).c_str(), LoadDocument,
                                          path)
                 ->Unit(benchmark::kMillisecond);
-            if (d.name == "100000")
-                benchmark::RegisterBenchmark(("load_against_floor/" + d.name.toStdString() + "/" + file).c_str(),
-                                             LoadAgainstFloor, path)
-                    ->UseManualTime()
-                    ->MinTime(3)
-                    ->Unit(benchmark::kMillisecond);
+            if (d.name == "100000") {
+                for (const bool fresh : {false, true}) {
+                    const std::string row = fresh ? "load_against_fresh_floor/" : "load_against_floor/";
+                    benchmark::RegisterBenchmark((row + d.name.toStdString() + "/" + file).c_str(), LoadAgainstFloor,
+                                                 path, fresh)
+                        ->UseManualTime()
+                        ->MinTime(3)
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
             benchmark::RegisterBenchmark(("save_floor/" + d.name.toStdString() + "/" + file).c_str(), SaveFileFloor,
                                          path)
                 ->Unit(benchmark::kMillisecond);

@@ -237,7 +237,7 @@ void TStringList::LoadFromFile(const QString &path)
     qsizetype have = 0;
     // The lines are cut from each piece as soon as it is read, while it is still in the cache: cutting them after
     // the whole file would read it all from memory a second time.
-    constexpr qsizetype kPiece = qsizetype(1) << 16;
+    constexpr qsizetype kPiece = qsizetype(1) << 17;
     std::vector<std::string_view> lines;
     qsizetype lineStart = 0;
     const auto cut = [&](bool atEnd) {
