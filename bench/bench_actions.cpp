@@ -384,7 +384,8 @@ void LoadDocument(benchmark::State &state, QString file)
     }
 }
 
-void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work);
+void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work,
+                     const std::function<void()> &prepare = {});
 
 // The load and its floor in turn, pair by pair: loads are short enough for the machine's drift between two rows to
 // move their ratio. The floor reads into a buffer that is already there; with `fresh`, into a new block while the
@@ -431,6 +432,38 @@ void SaveFileFloor(benchmark::State &state, QString file)
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
             state.SkipWithError("cannot write");
     }
+    QFile::remove(copy);
+}
+
+// Save pressed after an edit (on the General page, or on the Mass and size page for handling.cfg) and the save
+// floor in turn, pair by pair; the edit and the checks it asks for are made before each pair, untimed.
+void SaveAgainstFloor(benchmark::State &state, QString folder, TDataFile file)
+{
+    const bool vehicles = file == TDataFile::Vehicles;
+    const QString path = folder + (vehicles ? "/data/vehicles.ide" : "/data/handling.cfg");
+    Editor editor(folder);
+    if (!vehicles)
+        editor.Page(1);
+    const QString copy = path + ".floor";
+    QByteArray bytes;
+    {
+        TStringList lines;
+        lines.LoadFromFile(path);
+        bytes = lines.Joined();
+    }
+    int round = 0;
+    PairedWithFloor(
+        state,
+        [&] {
+            QSaveFile out(copy);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                state.SkipWithError("cannot write");
+        },
+        [&] { editor.save->click(); },
+        [&] {
+            EditField(editor.window, vehicles ? "Edit1" : "Edit12", ++round);
+            editor.ChecksDone();
+        });
     QFile::remove(copy);
 }
 
@@ -524,8 +557,10 @@ void ReadGameFolderFloor(benchmark::State &state, QString folder)
 
 // Times `work` and its floor in turn, pair by pair: on a machine shared with other work a run of one and then a run
 // of the other can see different loads; the ratio of each pair cannot. The iteration's time is the work's; the
-// counters give the floor's median and the median of the work/floor ratios.
-void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work)
+// counters give the floor's median and the median of the work/floor ratios. `prepare`, if given, runs untimed
+// before each pair.
+void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor, const std::function<void()> &work,
+                     const std::function<void()> &prepare)
 {
     std::vector<double> floors;
     std::vector<double> ratios;
@@ -533,6 +568,8 @@ void PairedWithFloor(benchmark::State &state, const std::function<void()> &floor
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     };
     for (auto _ : state) {
+        if (prepare)
+            prepare();
         auto start = std::chrono::steady_clock::now();
         floor();
         const double floorTime = seconds(start);
@@ -941,6 +978,14 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("check_entry_findings/100000", EntryFindings, checked)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("check_save_guard/100000", SaveGuard, checked)->Unit(benchmark::kMicrosecond);
+    for (const TDataFile file : {TDataFile::Vehicles, TDataFile::Handling}) {
+        const std::string name = file == TDataFile::Vehicles ? "vehicles.ide" : "handling.cfg";
+        benchmark::RegisterBenchmark(("save_against_floor/100000/" + name).c_str(), SaveAgainstFloor,
+                                     g_datasets.back().folder, file)
+            ->UseManualTime()
+            ->MinTime(3)
+            ->Unit(benchmark::kMillisecond);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
