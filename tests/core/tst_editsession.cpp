@@ -255,11 +255,12 @@ void TestEditSession::entryNotShownWholeNeverHoldsTheUser()
 void TestEditSession::openingTheListIsNoChangeOfTheUsers()
 {
     Open(TDataFile::Vehicles);
-    // The record is rewritten in the written form, yet the user changed nothing: nothing to ask about.
+    // The user changed nothing: the record stays as the file has it, and there is nothing to ask about or undo.
+    const QStringList before = Texts(*m_session->State().Document);
     m_session->ListOpening(TDataFile::Vehicles, m_ui);
-    QVERIFY(Texts(*m_session->State().Document)
-                .contains("400,tarrow,tarrow,car,TARROW,TARROW,null,richfamily,10,0,0,-1,0.768,0.768,0"));
+    QCOMPARE(Texts(*m_session->State().Document), before);
     QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QVERIFY(!m_session->CanUndo(m_ui));
 
     // An edit written back by it is.
     m_ui.SetText("Edit1", "brill");

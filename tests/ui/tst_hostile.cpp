@@ -205,7 +205,7 @@ TExpected BigFiles(const QString &scratch)
 }
 
 // The records the pages show first carry 1 MB of fields past those they write back; a 1 MB comment line follows
-// them.
+// them. Opening a list on an entry the user left alone keeps its line as it is, tail and all.
 TExpected LongLine(const QString &scratch)
 {
     const QByteArray vehicleTail = QByteArray(", x").repeated(kLongLine / 3);
@@ -217,9 +217,7 @@ TExpected LongLine(const QString &scratch)
                               "; made-up\r\n" + kArrow + handlingTail + "\r\n" + otherHandling);
     return {.GameDir = game,
             .VehicleEntry = "400 arrow",
-            .HandlingEntries = 2,
-            .Becomes = {{"game/data/vehicles.ide", Describe(Vehicles(k400 + "\r\n" + otherVehicles))},
-                        {"game/data/handling.cfg", Describe("; made-up\r\n" + kArrow + "\r\n" + otherHandling)}}};
+            .HandlingEntries = 2};
 }
 
 // A 1 MB model name, which the vehicle list and an edit box show, and a 1 MB handling ID, which the handling list
@@ -235,9 +233,8 @@ TExpected LongField(const QString &scratch)
     return {.GameDir = game, .VehicleEntry = "400 " + QString::fromLatin1(model), .HandlingEntries = 2};
 }
 
-// A million empty lines in each file. No vehicle 400 to show; opening the list creates its record after the first
-// line, from the empty page and the scroll bar at 0. The handling list is empty, and the empty key finds an empty
-// line with no fields.
+// A million empty lines in each file. No vehicle 400 to show, and opening the list on it, left alone, makes no
+// record of it. The handling list is empty, and the empty key finds an empty line with no fields.
 TExpected OnlyCr(const QString &scratch)
 {
     const QByteArray crs(kLongLine, '\r');
@@ -246,8 +243,7 @@ TExpected OnlyCr(const QString &scratch)
     return {.GameDir = game,
             .Boxes = {kNoInteger, kNoInteger},
             .VehicleEntry = "400",
-            .Becomes = {{"game/data/vehicles.ide", Describe("\r\n400,,,,,,,,0,,,,,,\r\n" + crlfs.mid(2))},
-                        {"game/data/handling.cfg", Describe(crlfs)}}};
+            .Becomes = {{"game/data/vehicles.ide", Describe(crlfs)}, {"game/data/handling.cfg", Describe(crlfs)}}};
 }
 
 QByteArray Bytes(int first, int last, const QByteArray &except = {})

@@ -3,7 +3,10 @@
 #include "editor/controls.h"
 #include "editor/handling.h"
 #include "editor/vehicles.h"
+#include "game/plural.h"
+#include "text/codepage.h"
 #include "text/records.h"
+#include "text/strtools.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,6 +15,36 @@
 namespace {
 
 const char *ListBox(TDataFile list) { return list == TDataFile::Vehicles ? "VehicleBox" : "HandlingBox"; }
+
+// The changes of Document made while it lives, for the history.
+class TJournalScope
+{
+public:
+    TJournalScope(TStringList &doc, TLineJournal &journal)
+        : m_doc(doc)
+    {
+        m_doc.SetJournal(&journal);
+    }
+    ~TJournalScope() { m_doc.SetJournal(nullptr); }
+    TJournalScope(const TJournalScope &) = delete;
+    TJournalScope &operator=(const TJournalScope &) = delete;
+
+private:
+    TStringList &m_doc;
+};
+
+// A line replaced by the same text is no change.
+void DropNoChange(TLineJournal &journal)
+{
+    std::erase_if(journal, [](const TLineEdit &change) {
+        return change.What == TLineEdit::Kind::Replace && change.Before == change.After;
+    });
+}
+
+std::string StepLabel(const std::string &entry, int values)
+{
+    return Cp1251ToUtf8(entry) + ", " + CountOf(values, "значение", "значения", "значений");
+}
 
 } // namespace
 
@@ -47,13 +80,25 @@ void TEditSession::ShowPage(TDataFile page, TControls &ui)
     // Taken before the file is read: a write by another program after the reading then shows as a change on disk.
     const TFileStamp disk = m_state.Document ? StampOf(DataFilePath(m_state.GameDir, page)) : TFileStamp{};
     const uint64_t before = m_state.Document ? m_state.Document->Stamp() : 0;
+    // The same file read again with the very lines it had in memory keeps its history: the steps still fit it.
+    std::optional<TStringList> previous;
+    if (m_state.Document && m_state.Loaded == page && m_history.Steps() > 0 && ShowingLoads(page))
+        previous = *m_state.Document;
     bool whole = false;
     // A file that loaded is the loaded file from now on, also when showing its first entry fails.
     const auto record = qScopeGuard([&] {
         if (!m_state.Document || m_state.Loaded != page || m_state.Document->Stamp() == before)
             return;
-        m_changed = false;
         m_diskStamp = disk;
+        const auto same = [&] {
+            const auto was = previous->Texts();
+            const auto now = m_state.Document->Texts();
+            return std::equal(was.begin(), was.end(), now.begin(), now.end());
+        };
+        if (previous && same())
+            m_history.SetClean();
+        else
+            m_history.Clear();
         FileLoaded();
         RememberShown(page, ui, whole);
     });
@@ -69,8 +114,53 @@ void TEditSession::RememberShown(TDataFile list, TControls &ui, bool whole)
     m_shownList = list;
     m_shownIndex = ui.ItemIndex(ListBox(list));
     m_shownWhole = whole;
-    m_shownValues = list == TDataFile::Vehicles ? ShownVehicle(ui) : ShownHandlingEntry(m_state, ui);
+    m_shownKey = m_shownIndex < 0              ? std::string()
+                 : list == TDataFile::Vehicles ? ExtractField(ui.Text("VehicleBox"), " ", 1, 1)
+                                               : ui.Text("HandlingBox");
+    m_shownValues = ShownEntryValues(list, m_state, ui);
     m_shownChanges = ui.ChangeCount();
+    ReadSaved();
+}
+
+bool TEditSession::HasShownEntry() const
+{
+    return m_state.Document && m_state.Loaded != TDataFile::None && m_shownList == m_state.Loaded && m_shownIndex >= 0;
+}
+
+std::vector<int> TEditSession::ShownLines() const
+{
+    std::vector<int> lines;
+    if (!HasShownEntry())
+        return lines;
+    const TStringList &doc = *m_state.Document;
+    const int main =
+        m_shownList == TDataFile::Vehicles ? VehicleRecordLine(doc, m_shownKey) : FindBlankRecord(doc, m_shownKey, " ");
+    if (main < 0)
+        return lines;
+    lines.push_back(main);
+    if (m_shownList == TDataFile::Handling) {
+        for (const TSpecialBlock &block : m_state.Special.Blocks)
+            lines.push_back(block.Line);
+    }
+    return lines;
+}
+
+void TEditSession::ReadSaved()
+{
+    m_savedValues = {};
+    const std::vector<int> lines = ShownLines();
+    if (lines.empty())
+        return;
+    std::vector<std::string> saved;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<std::string> text = m_history.CleanText(*m_state.Document, lines[i]);
+        // Without its own line the entry was not in the file; a special line added since is left out.
+        if (!text && i == 0)
+            return;
+        if (text)
+            saved.push_back(std::move(*text));
+    }
+    m_savedValues = RenderEntry(m_shownList, m_shownKey, saved);
 }
 
 void TEditSession::ShowEntry(TDataFile list, TControls &ui)
@@ -94,20 +184,179 @@ bool TEditSession::ScreenEdited(const TControls &ui) const
     // No field changed since the entry was shown: nothing to compare.
     if (ui.ChangeCount() == m_shownChanges)
         return false;
-    return (m_shownList == TDataFile::Vehicles ? ShownVehicle(ui) : ShownHandlingEntry(m_state, ui)) != m_shownValues;
+    return ShownEntryValues(m_shownList, m_state, ui) != m_shownValues;
+}
+
+bool TEditSession::Mixed() const
+{
+    return m_shownList == TDataFile::Vehicles ? m_state.VehicleMixed : m_state.HandlingMixed;
+}
+
+bool TEditSession::StoreShown(TControls &ui)
+{
+    const TDataFile list = m_shownList;
+    const int changed = ChangedValues(m_shownValues, ShownEntryValues(list, m_state, ui));
+    TStringList &doc = *m_state.Document;
+    TEditStep step;
+    step.Entry = {list, m_shownKey};
+    // Whatever reached Document is a step, also when the write-back stops part way: the history must know every
+    // line that changed.
+    const auto push = [&] {
+        DropNoChange(step.Changes);
+        if (step.Changes.empty())
+            return false;
+        step.Label = StepLabel(ui.Text(ListBox(list)), changed);
+        m_history.Push(std::move(step));
+        return true;
+    };
+    try {
+        TJournalScope journal(doc, step.Changes);
+        if (list == TDataFile::Vehicles)
+            StoreVehicle(m_state, ui);
+        else
+            HandlingBoxDropDown(m_state, ui);
+    } catch (...) {
+        push();
+        throw;
+    }
+    return push();
+}
+
+void TEditSession::StorePending(TControls &ui)
+{
+    if (!HasShownEntry() || Mixed() || !ScreenEdited(ui))
+        return;
+    ui.SetItemIndex(ListBox(m_shownList), m_shownIndex);
+    ListOpening(m_shownList, ui);
+}
+
+void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui)
+{
+    if (entry.List == TDataFile::Vehicles)
+        FollowVehicleChanges(m_state, ui, applied, before);
+    else
+        FollowHandlingChanges(m_state, ui, applied, before);
+    const int index = entry.List == TDataFile::Vehicles ? VehicleListIndex(m_state, entry.Key)
+                                                        : HandlingListIndex(m_state, entry.Key);
+    ui.SetItemIndex(ListBox(entry.List), index);
+    if (index >= 0)
+        ShowEntry(entry.List, ui);
+    else
+        RememberShown(entry.List, ui, true);
+}
+
+bool TEditSession::CanUndo(const TControls &ui) const
+{
+    return m_state.Loaded != TDataFile::None &&
+           (m_history.CanUndo() || (HasShownEntry() && !Mixed() && ScreenEdited(ui)));
+}
+
+bool TEditSession::CanRedo(const TControls &ui) const
+{
+    // Typing not written back would become a step, and a new step drops the ones undone.
+    return m_state.Loaded != TDataFile::None && m_history.CanRedo() && !(HasShownEntry() && ScreenEdited(ui));
+}
+
+std::string TEditSession::UndoLabel(const TControls &ui) const
+{
+    if (m_state.Loaded == TDataFile::None)
+        return {};
+    if (HasShownEntry() && !Mixed() && ScreenEdited(ui))
+        return StepLabel(ui.Text(ListBox(m_shownList)),
+                         ChangedValues(m_shownValues, ShownEntryValues(m_shownList, m_state, ui)));
+    return m_history.CanUndo() ? m_history.UndoStep().Label : std::string();
+}
+
+std::string TEditSession::RedoLabel(const TControls &ui) const
+{
+    return CanRedo(ui) ? m_history.RedoStep().Label : std::string();
+}
+
+TDataFile TEditSession::Undo(TControls &ui)
+{
+    if (m_state.Loaded == TDataFile::None || !m_state.Document)
+        return TDataFile::None;
+    StorePending(ui);
+    if (!m_history.CanUndo())
+        return TDataFile::None;
+    TStringList &doc = *m_state.Document;
+    const uint64_t before = doc.Stamp();
+    TLineJournal applied;
+    {
+        TJournalScope journal(doc, applied);
+        m_history.Undo(doc);
+    }
+    const TStepEntry entry = m_history.RedoStep().Entry;
+    ShowAfterChange(entry, applied, before, ui);
+    return entry.List;
+}
+
+TDataFile TEditSession::Redo(TControls &ui)
+{
+    if (!CanRedo(ui) || !m_state.Document)
+        return TDataFile::None;
+    TStringList &doc = *m_state.Document;
+    const uint64_t before = doc.Stamp();
+    TLineJournal applied;
+    {
+        TJournalScope journal(doc, applied);
+        m_history.Redo(doc);
+    }
+    const TStepEntry entry = m_history.UndoStep().Entry;
+    ShowAfterChange(entry, applied, before, ui);
+    return entry.List;
+}
+
+TEditSession::TRevert TEditSession::RevertShown(TControls &ui)
+{
+    if (!HasShownEntry())
+        return TRevert::NoEntry;
+    StorePending(ui);
+    const std::vector<int> lines = ShownLines();
+    if (lines.empty())
+        return TRevert::NotInFile;
+    TStringList &doc = *m_state.Document;
+    std::vector<std::pair<int, std::string>> back;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<std::string> text = m_history.CleanText(doc, lines[i]);
+        if (!text) {
+            if (i == 0)
+                return TRevert::NotInFile;
+            continue;
+        }
+        if (*text != doc[lines[i]])
+            back.emplace_back(lines[i], std::move(*text));
+    }
+    if (back.empty()) {
+        // Typing written back just now and matching the file leaves nothing to put back.
+        return TRevert::Same;
+    }
+    TEditStep step;
+    step.Entry = {m_shownList, m_shownKey};
+    const uint64_t before = doc.Stamp();
+    {
+        TJournalScope journal(doc, step.Changes);
+        for (const auto &[line, text] : back)
+            doc.Replace(line, text);
+    }
+    const TLineJournal applied = step.Changes;
+    const TEntryValues was = m_shownValues;
+    ShowAfterChange(step.Entry, applied, before, ui);
+    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", как в файле";
+    m_history.Push(std::move(step));
+    ReadSaved();
+    return TRevert::Done;
 }
 
 void TEditSession::EntryChosen(TDataFile list, TControls &ui)
 {
     const char *box = ListBox(list);
     const int chosen = ui.ItemIndex(box);
-    const bool mixed = list == TDataFile::Vehicles ? m_state.VehicleMixed : m_state.HandlingMixed;
-    if (m_state.Loaded == list && m_shownList == list && m_shownIndex >= 0 && !mixed && ScreenEdited(ui)) {
+    if (m_state.Loaded == list && m_shownList == list && m_shownIndex >= 0 && !Mixed() && ScreenEdited(ui)) {
         // The write-back reads its key from the list: the entry being left is selected again while it runs, and
         // stays selected when the write-back refuses what the user typed.
         ui.SetItemIndex(box, m_shownIndex);
-        const bool changed = list == TDataFile::Vehicles ? StoreVehicle(m_state, ui) : HandlingBoxDropDown(m_state, ui);
-        m_changed = m_changed || changed;
+        StoreShown(ui);
         ui.SetItemIndex(box, chosen);
     }
     ShowEntry(list, ui);
@@ -115,26 +364,23 @@ void TEditSession::EntryChosen(TDataFile list, TControls &ui)
 
 void TEditSession::ListOpening(TDataFile list, TControls &ui)
 {
-    // Opening the list rewrites an entry the user left alone in the written form too; that is no change of theirs
-    // to ask about.
-    const bool edited = ScreenEdited(ui);
+    if (m_state.Loaded != list || m_shownList != list || ui.ItemIndex(ListBox(list)) < 0 || !ScreenEdited(ui))
+        return;
+    StoreShown(ui);
     if (list == TDataFile::Vehicles) {
-        const bool changed = StoreVehicle(m_state, ui);
-        m_changed = m_changed || (changed && edited);
-        if (m_state.Loaded == list && ui.ItemIndex(ListBox(list)) >= 0)
+        // The vehicle is shown as Document now holds it.
+        if (ui.ItemIndex(ListBox(list)) >= 0)
             ShowEntry(list, ui);
         return;
     }
-    const bool changed = HandlingBoxDropDown(m_state, ui);
-    m_changed = m_changed || (changed && edited);
     // The pages keep what was written back: that is now what the entry shows.
-    if (m_state.Loaded == list && ui.ItemIndex(ListBox(list)) >= 0)
+    if (ui.ItemIndex(ListBox(list)) >= 0)
         RememberShown(list, ui, m_shownWhole);
 }
 
 bool TEditSession::HasUnsavedChanges(const TControls &ui) const
 {
-    return m_state.Loaded != TDataFile::None && (m_changed || ScreenEdited(ui));
+    return m_state.Loaded != TDataFile::None && (!m_history.IsClean() || ScreenEdited(ui));
 }
 
 bool TEditSession::ChangedOnDisk() const
@@ -178,7 +424,8 @@ void TEditSession::SaveWrittenBack(const QString &path, TControls &ui)
 void TEditSession::Saved(const QString &path, TControls &ui)
 {
     if (QFileInfo(path) == QFileInfo(m_state.LoadedPath)) {
-        m_changed = false;
+        m_history.SetClean();
+        ReadSaved();
         m_diskStamp = StampOf(m_state.LoadedPath);
         // The file on disk is Document now: its check is the one the guard compares with from here on.
         m_savedStamp = m_state.Document->Stamp();

@@ -6,7 +6,9 @@
 // they run and what an action would drop. The window asks it, shows its questions and passes on the answers.
 
 #include "editor/editorstate.h"
+#include "editor/entryvalues.h"
 #include "editor/foldercheck.h"
+#include "editor/history.h"
 
 #include <QString>
 
@@ -51,8 +53,33 @@ public:
     // entry being left and the controls as the user left them. An entry whose showing was cut short by a conversion
     // error is left without a write-back.
     void EntryChosen(TDataFile list, TControls &ui);
-    // The list is about to open: the entry on screen is written back, edited or not, as the page logic does.
+    // The list is about to open: the entry on screen is written back when the user edited it. An entry left alone
+    // stays as the file has it: a rewrite in the page's form would be a change the user never made.
     void ListOpening(TDataFile list, TControls &ui);
+
+    // The edit history of the loaded file. Every write-back of an edited entry is one step; typing not written
+    // back yet becomes a step when Undo is asked for, so Undo always takes back the latest change.
+    const TEditHistory &History() const { return m_history; }
+    bool CanUndo(const TControls &ui) const;
+    bool CanRedo(const TControls &ui) const;
+    // What Undo and Redo would take (UTF-8: «411 tarpanx, 3 значения»); empty when nothing.
+    std::string UndoLabel(const TControls &ui) const;
+    std::string RedoLabel(const TControls &ui) const;
+    // Takes back the latest change, or makes the next one again, and shows its entry in its list. Gives that list,
+    // or None when there was nothing to do.
+    TDataFile Undo(TControls &ui);
+    TDataFile Redo(TControls &ui);
+
+    // The entry on screen as the file on disk has it (as last loaded or saved), control by control; not Exists
+    // when the file did not have the entry then.
+    const TEntryValues &SavedValues() const { return m_savedValues; }
+    // Whether an entry is on screen, of the loaded file, and what the page would show of it now.
+    bool HasShownEntry() const;
+    TDataFile ShownList() const { return m_shownList; }
+    // «Вернуть как в файле»: the entry on screen gets back its lines as the file on disk has them, as one step
+    // (typing not written back yet becomes a step of its own first).
+    enum class TRevert { Done, Same, NotInFile, NoEntry };
+    TRevert RevertShown(TControls &ui);
 
     // Whether the loaded file has changes that Save has not written: an edit written back into Document, or an edit
     // on screen that differs from what the entry showed.
@@ -95,20 +122,35 @@ private:
     void RememberShown(TDataFile list, TControls &ui, bool whole);
     void ShowEntry(TDataFile list, TControls &ui);
     bool ScreenEdited(const TControls &ui) const;
+    bool Mixed() const;
+    // The one write-back: the entry on screen, selected in its list, into Document as one step. True when a step
+    // was made.
+    bool StoreShown(TControls &ui);
+    // Typing not written back yet, as a step; an entry shown only in part is left as it is.
+    void StorePending(TControls &ui);
+    // Lines of Document changed by the history, or by a step made here: the lists follow, and the entry is shown.
+    void ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui);
+    // Where the lines of the entry on screen stand in Document: a vehicle's record, or a handling entry's car line
+    // then its special lines as shown. Empty when the entry has no line.
+    std::vector<int> ShownLines() const;
+    void ReadSaved();
     // The write-back of the entry on screen, for Save and Save as: only an edited entry is written.
     void WriteBackShown(TControls &ui);
     void Saved(const QString &path, TControls &ui);
     void FileLoaded();
 
     TEditorState m_state;
-    // An edit was written back into Document since it was loaded or saved.
-    bool m_changed = false;
+    TEditHistory m_history;
     // The loaded file on disk when it was read or last saved.
     TFileStamp m_diskStamp;
     TDataFile m_shownList = TDataFile::None;
     int m_shownIndex = -1;
     bool m_shownWhole = false;
-    std::vector<std::string> m_shownValues;
+    // The entry's key (a vehicle's ID, a handling entry's name), its values as shown (or as last written back),
+    // and as the file on disk has them.
+    std::string m_shownKey;
+    TEntryValues m_shownValues;
+    TEntryValues m_savedValues;
     uint64_t m_shownChanges = 0;
     // The stamp of Document as loaded or last saved to its file, and the checks.
     uint64_t m_savedStamp = 0;

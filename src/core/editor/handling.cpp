@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -422,26 +423,59 @@ bool HandlingBoxDropDown(TEditorState &state, TControls &ui)
     return !specials.empty() || index < 0 || line != oldLine;
 }
 
-std::vector<std::string> ShownHandlingEntry(const TEditorState &state, const TControls &ui)
+int HandlingListIndex(const TEditorState &state, std::string_view name)
 {
-    std::vector<std::string> values;
-    values.reserve(kFields.size() + 60);
-    for (const HandlingField &def : kFields) {
-        if (def.Kind == Conversion::Abs)
-            values.push_back(ui.Checked(def.Control) ? "1" : "0");
-        else if (!def.Control.empty())
-            values.push_back(ui.ShownText(def.Control));
+    if (!state.Document || state.HandlingSourcesStamp != state.Document->Stamp())
+        return -1;
+    const int line = FindBlankRecord(*state.Document, name, " ");
+    const auto &sources = state.HandlingSources;
+    const auto found = std::find(sources.begin(), sources.end(), line);
+    return line < 0 || found == sources.end() ? -1 : int(found - sources.begin());
+}
+
+void FollowHandlingChanges(TEditorState &state, TControls &ui, const TLineJournal &applied, uint64_t before)
+{
+    TStringList &doc = *state.Document;
+    // Lines replaced in place, each by a line of its own kind (an entry's line, or a special line of the same marker
+    // and name), leave the special lines' index right and change the list by their own entries at most.
+    bool inPlace = true;
+    std::map<int, std::string> replaced;
+    for (const TLineEdit &change : applied) {
+        if (change.What != TLineEdit::Kind::Replace) {
+            inPlace = false;
+            break;
+        }
+        replaced.try_emplace(change.Index, change.Before);
     }
-    std::string boxes;
-    for (int box = 2; box <= 61; ++box)
-        boxes += ui.Checked("CheckBox" + std::to_string(box)) ? '1' : '0';
-    values.push_back(std::move(boxes));
-    const TSpecialData &special = state.Special;
-    for (size_t b = 0; b < special.Blocks.size(); ++b) {
-        if (!special.Blocks[b].Editable)
-            continue;
-        for (size_t v = 0; v < SpecialKindOf(special.Blocks[b].Marker)->Values.size(); ++v)
-            values.push_back(ui.ShownSpecialValue(int(b), int(v)));
+    bool sameSpecials = inPlace;
+    for (const auto &[index, old] : replaced) {
+        const TSpecialLine was = ReadSpecialLine(old);
+        const TSpecialLine now = ReadSpecialLine(doc[index]);
+        if (was.Shape != now.Shape || was.Marker != now.Marker || was.Name != now.Name)
+            sameSpecials = false;
     }
-    return values;
+    if (state.SpecialIndex.Made && state.SpecialIndex.Stamp == before && sameSpecials)
+        state.SpecialIndex.Stamp = doc.Stamp();
+    if (inPlace && state.HandlingSourcesStamp == before) {
+        for (const auto &[index, old] : replaced) {
+            if (const auto splice = RecollectLine(doc, index, old, " ", kCommentChars, true, 1, state.HandlingSources))
+                ui.SpliceItems("HandlingBox", *splice);
+        }
+        state.HandlingSourcesStamp = doc.Stamp();
+    } else {
+        FillList(state, ui);
+    }
+}
+
+std::span<const std::string_view> HandlingTextControls()
+{
+    static const std::vector<std::string_view> kControls = [] {
+        std::vector<std::string_view> controls;
+        for (const HandlingField &def : kFields) {
+            if (!def.Control.empty() && def.Kind != Conversion::Abs)
+                controls.push_back(def.Control);
+        }
+        return controls;
+    }();
+    return kControls;
 }

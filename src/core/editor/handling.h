@@ -5,12 +5,15 @@
 // A handling line is 36 fields separated by runs of blanks and tabs; field 1 is the entry's ID. Fields 2 to 36 are
 // spread over the controls of five pages. Texts are raw 8-bit bytes, as in the rest of the core.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TControls;
 struct TEditorState;
+struct TLineEdit;
+using TLineJournal = std::vector<TLineEdit>;
 
 // The code tables of the drive (field 16), engine (field 17) and lights (fields 34, 35) combo boxes. Codes and
 // texts compare exactly, letter case included. Each gives empty text when its input is in no row.
@@ -53,6 +56,12 @@ void HandlingBoxChange(TEditorState &state, TControls &ui);
 // when a line of Document changed. Does nothing while no entry is selected or Document does not hold the handling
 // file.
 bool HandlingBoxDropDown(TEditorState &state, TControls &ui);
-// The values of the handling pages' controls as shown, the special data page's included, for telling whether the
-// user edited them.
-std::vector<std::string> ShownHandlingEntry(const TEditorState &state, const TControls &ui);
+// The place in HandlingBox of the entry with this name (the first, where several lines have it); -1 when none.
+int HandlingListIndex(const TEditorState &state, std::string_view name);
+// After lines of Document changed by other ways than the page (the edit history), in the order applied: the list
+// and the special lines' index follow them. before is Document's stamp before the first of them.
+void FollowHandlingChanges(TEditorState &state, TControls &ui, const TLineJournal &applied, uint64_t before);
+
+// The controls of the five handling pages that hold a text (edit boxes and combo boxes), in the order the pages show
+// them; the check boxes CheckBox1 (ABS) to CheckBox61 hold the rest.
+std::span<const std::string_view> HandlingTextControls();

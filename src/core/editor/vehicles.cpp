@@ -193,16 +193,34 @@ bool VehicleBoxDropDown(TEditorState &state, TControls &ui)
     return changed;
 }
 
-std::vector<std::string> ShownVehicle(const TControls &ui)
+std::span<const std::string_view> VehicleValueControls()
 {
-    std::vector<std::string> values;
-    values.reserve(kFieldsBeforeFreq.size() + kFieldsAfterFreq.size() + 1);
-    for (std::string_view name : kFieldsBeforeFreq)
-        values.push_back(ui.ShownText(name));
-    values.push_back(std::to_string(ui.Position("FreqBar")));
-    for (std::string_view name : kFieldsAfterFreq)
-        values.push_back(ui.ShownText(name));
-    return values;
+    static constexpr std::array<std::string_view, 14> kControls = {"Edit1", "Edit2",    "TypeBox", "Edit3", "Edit4",
+                                                                   "Edit5", "ClassBox", "FreqBar", "Edit6", "Edit7",
+                                                                   "Edit8", "Edit9",    "Edit10",  "Edit11"};
+    return kControls;
+}
+
+int VehicleRecordLine(const TStringList &doc, const std::string &id)
+{
+    return FindCommaRecord(doc, RecordKey(doc, id));
+}
+
+int VehicleListIndex(const TEditorState &state, std::string_view id)
+{
+    const TStringList &entries = state.VehicleIds.Entries;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const std::string_view entry = entries[i];
+        if (entry.substr(0, entry.find(' ')) == id)
+            return i;
+    }
+    return -1;
+}
+
+void FollowVehicleChanges(TEditorState &state, TControls &ui, const TLineJournal &applied, uint64_t before)
+{
+    const bool one = applied.size() == 1 && applied.front().What == TLineEdit::Kind::Replace;
+    Relist(state, ui, one ? applied.front().Index : -1, one ? applied.front().Before : std::string_view(), before);
 }
 
 void FreqBarChange(TEditorState &, TControls &ui)

@@ -185,6 +185,8 @@ void TStringList::Insert(int index, std::string_view text)
         throw ListIndexError(index);
     const std::string_view kept = Keep(text);
     m_lines.insert(m_lines.begin() + index, kept);
+    if (m_journal)
+        m_journal->push_back({TLineEdit::Kind::Insert, index, {}, std::string(text)});
     Touch();
 }
 
@@ -193,6 +195,8 @@ void TStringList::Delete(int index)
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
     const std::string_view old = m_lines[size_t(index)];
+    if (m_journal)
+        m_journal->push_back({TLineEdit::Kind::Delete, index, std::string(old), {}});
     m_lines.erase(m_lines.begin() + index);
     Forget(old);
     Touch();
@@ -203,6 +207,8 @@ void TStringList::Replace(int index, std::string_view text)
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
     const std::string_view old = m_lines[size_t(index)];
+    if (m_journal)
+        m_journal->push_back({TLineEdit::Kind::Replace, index, std::string(old), std::string(text)});
     m_lines[size_t(index)] = Keep(text);
     Forget(old);
     Touch();
@@ -210,6 +216,8 @@ void TStringList::Replace(int index, std::string_view text)
 
 void TStringList::Add(std::string_view text)
 {
+    if (m_journal)
+        m_journal->push_back({TLineEdit::Kind::Insert, Count(), {}, std::string(text)});
     m_lines.push_back(Keep(text));
     Touch();
 }

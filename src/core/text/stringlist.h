@@ -12,6 +12,18 @@
 #include <string_view>
 #include <vector>
 
+// One change of one line of a list, with the texts that take it back and make it again.
+struct TLineEdit
+{
+    enum class Kind : uint8_t { Insert, Delete, Replace };
+    Kind What = Kind::Replace;
+    int Index = 0;
+    // The line's text before the change (Delete, Replace) and after it (Insert, Replace).
+    std::string Before;
+    std::string After;
+};
+using TLineJournal = std::vector<TLineEdit>;
+
 // An ordered list of 8-bit text lines, indexed from 0; whole-line look-ups ignore the case of A-Z.
 //
 // A loaded file stays in memory as the one block it was read into, and its lines point into that block; lines set
@@ -58,6 +70,11 @@ public:
     // to remember where a key was found.
     uint64_t Stamp() const;
 
+    // While a journal is set, every line inserted, deleted, replaced or added is appended to it: the edit history
+    // learns what a write-back changed without a copy of the list. Loading and Clear are no edits and are not
+    // recorded. A copy of the list has no journal.
+    void SetJournal(TLineJournal *journal) { m_journal = journal; }
+
 private:
     void Touch();
     // A copy of text in the list's own blocks.
@@ -78,6 +95,7 @@ private:
     // The stamp is drawn when asked for after a change, so that filling a list line by line draws one.
     mutable uint64_t m_stamp = 0;
     mutable bool m_changed = true;
+    TLineJournal *m_journal = nullptr;
 };
 
 // A-Z case-insensitive whole-text equality, the comparison of whole-line look-ups.
