@@ -54,6 +54,12 @@ private slots:
     void changedOnDisk();
     void untouchedSpecialLinesStayAsTheyAre();
     void guardRightAfterASave();
+    void undoAndRedoAcrossEntries();
+    void typingNotWrittenBackIsTheLatestChange();
+    void stepSpansAnEntrysPages();
+    void historyEndsWithTheFile();
+    void savedValuesFollowTheHistory();
+    void revertPutsTheFileLinesBack();
 
 private:
     void Open(TDataFile file);
@@ -339,24 +345,15 @@ void TestEditSession::untouchedSpecialLinesStayAsTheyAre()
 {
     Open(TDataFile::Handling);
     const QByteArray before = ReadAll(FilePath(TDataFile::Handling));
-    // Every entry opened with the list and left without an edit.
+    // Every entry opened with the list and left without an edit: no line changes, the special lines with their
+    // own blanks and tabs included.
     for (int i = 0; i < int(m_ui.items["HandlingBox"].size()); ++i) {
         Choose(TDataFile::Handling, i);
         m_session->ListOpening(TDataFile::Handling, m_ui);
     }
     m_session->SaveAs(m_dir->filePath("walked.cfg"), m_ui);
-    const QList<QByteArray> was = before.split('\n');
-    const QList<QByteArray> now = ReadAll(m_dir->filePath("walked.cfg")).split('\n');
-    QCOMPARE(now.size(), was.size());
-    int specials = 0;
-    for (qsizetype i = 0; i < was.size(); ++i) {
-        // The car lines take the written form; every special line stays byte for byte.
-        if (was[i].startsWith('!') || was[i].startsWith('$') || was[i].startsWith('%')) {
-            QCOMPARE(now[i], was[i]);
-            ++specials;
-        }
-    }
-    QCOMPARE(specials, 9);
+    QCOMPARE(ReadAll(m_dir->filePath("walked.cfg")), before);
+    QVERIFY(!m_session->CanUndo(m_ui));
 }
 
 void TestEditSession::guardRightAfterASave()
@@ -390,6 +387,200 @@ void TestEditSession::guardRightAfterASave()
     QCOMPARE(saveAsked(), size_t(0));
     m_ui.SetText("Edit4", "ELEVENCHARS3");
     QCOMPARE(saveAsked(), size_t(1));
+}
+
+void TestEditSession::undoAndRedoAcrossEntries()
+{
+    Open(TDataFile::Vehicles);
+    const QStringList loaded = Texts(*m_session->State().Document);
+    QVERIFY(!m_session->CanUndo(m_ui));
+    m_ui.SetText("Edit1", "brill");
+    Choose(TDataFile::Vehicles, k401);
+    const QStringList first = Texts(*m_session->State().Document);
+    m_ui.SetText("Edit2", "plum2");
+    m_ui.SetText("Edit6", "1");
+    Choose(TDataFile::Vehicles, k405);
+    const QStringList second = Texts(*m_session->State().Document);
+    QCOMPARE(m_session->History().Steps(), size_t(2));
+    QCOMPARE(m_session->UndoLabel(m_ui), "401 plum, 2 значения");
+
+    // Each undo shows the entry it changed, as Document now holds it.
+    QCOMPARE(m_session->Undo(m_ui), TDataFile::Vehicles);
+    QCOMPARE(Texts(*m_session->State().Document), first);
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "401 plum");
+    QCOMPARE(Q(m_ui.Text("Edit2")), "plum");
+    QCOMPARE(m_session->Undo(m_ui), TDataFile::Vehicles);
+    QCOMPARE(Texts(*m_session->State().Document), loaded);
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "400 tarrow");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    QCOMPARE(m_session->Undo(m_ui), TDataFile::None);
+
+    QCOMPARE(m_session->RedoLabel(m_ui), "400 brill, 1 значение");
+    m_session->Redo(m_ui);
+    QCOMPARE(Q(m_ui.Text("VehicleBox")), "400 brill");
+    m_session->Redo(m_ui);
+    QCOMPARE(Texts(*m_session->State().Document), second);
+    QCOMPARE(Q(m_ui.Text("Edit6")), "1");
+    QVERIFY(!m_session->CanRedo(m_ui));
+
+    // Saved, the unsaved mark follows the history: off at the saved state, on either side of it.
+    m_session->Save(m_ui);
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    m_session->Undo(m_ui);
+    QVERIFY(m_session->HasUnsavedChanges(m_ui));
+    m_session->Redo(m_ui);
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    // The history lasts across the save.
+    m_session->Undo(m_ui);
+    m_session->Undo(m_ui);
+    QCOMPARE(Texts(*m_session->State().Document), loaded);
+}
+
+void TestEditSession::typingNotWrittenBackIsTheLatestChange()
+{
+    Open(TDataFile::Vehicles);
+    m_ui.SetText("Edit1", "brill");
+    Choose(TDataFile::Vehicles, k401);
+    m_session->Undo(m_ui);
+    QVERIFY(m_session->CanRedo(m_ui));
+    // Typing on screen: Redo would drop it, Undo takes it back first.
+    m_ui.SetText("Edit11", "1");
+    QVERIFY(!m_session->CanRedo(m_ui));
+    QVERIFY(m_session->CanUndo(m_ui));
+    QCOMPARE(m_session->UndoLabel(m_ui), "400 tarrow, 1 значение");
+    m_session->Undo(m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit11")), "0");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+    // It became a step: Redo gives it back, and the step undone before it is gone.
+    QVERIFY(m_session->CanRedo(m_ui));
+    m_session->Redo(m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit11")), "1");
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+    QVERIFY(!m_session->CanRedo(m_ui));
+}
+
+void TestEditSession::stepSpansAnEntrysPages()
+{
+    Open(TDataFile::Handling);
+    const QByteArray before = ReadAll(FilePath(TDataFile::Handling));
+    const QStringList loaded = Texts(*m_session->State().Document);
+    // LEANER's mass and a value of its «!» line: two lines of one entry, one step.
+    m_ui.SetText("Edit12", "1600.0");
+    m_ui.SetChecked("CheckBox2", true);
+    m_ui.specialEdits[{0, 4}] = "47.5";
+    Choose(TDataFile::Handling, 1);
+    QCOMPARE(m_session->History().Steps(), size_t(1));
+    QCOMPARE(m_session->UndoLabel(m_ui), "LEANER, 3 значения");
+    m_session->Undo(m_ui);
+    QCOMPARE(Q(m_ui.Text("HandlingBox")), "LEANER");
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1500.0");
+    QVERIFY(!m_ui.Checked("CheckBox2"));
+    QCOMPARE(m_ui.special.Blocks.at(0).Values.at(4), "45.0");
+    QCOMPARE(Texts(*m_session->State().Document), loaded);
+    m_session->Save(m_ui);
+    QCOMPARE(ReadAll(FilePath(TDataFile::Handling)), before);
+    // And again, with the list and its entry following.
+    m_session->Redo(m_ui);
+    QCOMPARE(m_ui.special.Blocks.at(0).Values.at(4), "47.5");
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1600.0");
+}
+
+void TestEditSession::historyEndsWithTheFile()
+{
+    Open(TDataFile::Vehicles);
+    m_ui.SetText("Edit1", "brill");
+    Choose(TDataFile::Vehicles, k401);
+    m_session->Save(m_ui);
+    QVERIFY(m_session->CanUndo(m_ui));
+    // The same file read again, with the lines it had: the history goes on.
+    m_session->ShowPage(TDataFile::Vehicles, m_ui);
+    QVERIFY(m_session->CanUndo(m_ui));
+    // Another file in its place ends it, and so does the file read again with other lines.
+    m_session->ShowPage(TDataFile::Handling, m_ui);
+    QVERIFY(!m_session->CanUndo(m_ui));
+    m_ui.SetText("Edit12", "1600.0");
+    Choose(TDataFile::Handling, 1);
+    QVERIFY(m_session->CanUndo(m_ui));
+    m_session->ShowPage(TDataFile::Vehicles, m_ui);
+    QVERIFY(!m_session->CanUndo(m_ui));
+    QVERIFY(!m_session->HasUnsavedChanges(m_ui));
+    m_ui.SetText("Edit1", "other");
+    Choose(TDataFile::Vehicles, k401);
+    m_session->Save(m_ui);
+    WriteAll(FilePath(TDataFile::Vehicles), ReadAll(FilePath(TDataFile::Vehicles)) + "# another program\r\n");
+    m_session->ShowPage(TDataFile::Vehicles, m_ui);
+    QVERIFY(!m_session->CanUndo(m_ui));
+}
+
+void TestEditSession::savedValuesFollowTheHistory()
+{
+    Open(TDataFile::Vehicles);
+    const auto saved = [this](const char *control) {
+        const std::string *value = m_session->SavedValues().Find(control);
+        return value ? QString::fromStdString(*value) : QString("<none>");
+    };
+    QVERIFY(m_session->SavedValues().Exists);
+    QCOMPARE(saved("Edit1"), "tarrow");
+    QCOMPARE(saved("FreqBar"), "10");
+    m_ui.SetText("Edit1", "brill");
+    m_session->ListOpening(TDataFile::Vehicles, m_ui);
+    // Written back: the file on disk still says tarrow.
+    QCOMPARE(Q(m_ui.Text("Edit1")), "brill");
+    QCOMPARE(saved("Edit1"), "tarrow");
+    m_session->Save(m_ui);
+    QCOMPARE(saved("Edit1"), "brill");
+    m_session->Undo(m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit1")), "tarrow");
+    QCOMPARE(saved("Edit1"), "brill");
+
+    // A record the file did not have.
+    QVERIFY(!ErrorOf([&] { Choose(TDataFile::Vehicles, k402); }).isEmpty());
+    QVERIFY(!m_session->SavedValues().Exists);
+    m_ui.SetText("Edit1", "fresh");
+    m_ui.SetText("Label8", "Frequency: 0");
+    m_session->ListOpening(TDataFile::Vehicles, m_ui);
+    QVERIFY(!m_session->SavedValues().Exists);
+
+    // A handling entry: its special values too.
+    m_session->ShowPage(TDataFile::Handling, m_ui);
+    QCOMPARE(saved("Edit12"), "1500.0");
+    QCOMPARE(saved("CheckBox1"), "0");
+    QCOMPARE(saved("CheckBox4"), "1");
+    QCOMPARE(saved("!4"), "45.0");
+}
+
+void TestEditSession::revertPutsTheFileLinesBack()
+{
+    Open(TDataFile::Handling);
+    const QStringList loaded = Texts(*m_session->State().Document);
+    QCOMPARE(m_session->RevertShown(m_ui), TEditSession::TRevert::Same);
+    m_ui.SetText("Edit12", "1600.0");
+    m_ui.specialEdits[{0, 4}] = "47.5";
+    Choose(TDataFile::Handling, 1);
+    Choose(TDataFile::Handling, 0);
+    // Typed on screen and not written back yet: a step of its own, then the revert's.
+    m_ui.SetText("Edit13", "4100.0");
+    QCOMPARE(m_session->RevertShown(m_ui), TEditSession::TRevert::Done);
+    QCOMPARE(Texts(*m_session->State().Document), loaded);
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1500.0");
+    QCOMPARE(Q(m_ui.Text("Edit13")), "4000.0");
+    // Values as on disk, yet steps stand between: the history's saved state is where Save left it.
+    QVERIFY(m_session->SavedValues() == ShownEntryValues(TDataFile::Handling, m_session->State(), m_ui));
+    QCOMPARE(m_session->UndoLabel(m_ui), "LEANER, 3 значения, как в файле");
+    m_session->Undo(m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit13")), "4100.0");
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1600.0");
+    m_session->Undo(m_ui);
+    QCOMPARE(Q(m_ui.Text("Edit13")), "4000.0");
+    QCOMPARE(Q(m_ui.Text("Edit12")), "1600.0");
+
+    // An entry the file did not have is said so.
+    m_session->ShowPage(TDataFile::Vehicles, m_ui);
+    QVERIFY(!ErrorOf([&] { Choose(TDataFile::Vehicles, k402); }).isEmpty());
+    m_ui.SetText("Edit1", "fresh");
+    m_session->ListOpening(TDataFile::Vehicles, m_ui);
+    QCOMPARE(m_session->RevertShown(m_ui), TEditSession::TRevert::NotInFile);
 }
 
 QTEST_GUILESS_MAIN(TestEditSession)

@@ -174,6 +174,7 @@ std::optional<std::string> TEditHistory::CleanText(const TStringList &lines, int
     if (index < 0 || index >= lines.Count())
         return std::nullopt;
     std::optional<std::string> text;
+    const int here = index;
     // Back (or on) along the steps to where the way to the saved state leaves them, then along that way.
     for (size_t k = m_index; k > m_cleanBase; --k) {
         if (!Follow(m_steps[k - 1], false, index, text))
@@ -187,7 +188,8 @@ std::optional<std::string> TEditHistory::CleanText(const TStringList &lines, int
         if (!Follow(step, true, index, text))
             return std::nullopt;
     }
+    // A line no step replaced reads there as it reads here.
     if (!text)
-        text = std::string(lines[index]);
+        text = std::string(lines[here]);
     return text;
 }
