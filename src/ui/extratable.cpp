@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -120,6 +121,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
             m_nameWidth = std::max(m_nameWidth, fontMetrics().horizontalAdvance(Utf8(def.Column)) + 12);
     }
     setRowCount(rowsNeeded);
+    m_tips.assign(size_t(rowsNeeded), QString());
     const int lineHeight = fontMetrics().height() + 4;
 
     int row = 0;
@@ -161,6 +163,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
             setItem(row, 1, columnItem);
             auto *value = new QTableWidgetItem(v < block.Values.size() ? ToText(block.Values[v]) : QString());
             value->setToolTip(tip);
+            m_tips[size_t(row)] = tip;
             if (block.Editable) {
                 value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             } else {
@@ -206,6 +209,31 @@ QString TSpecialTable::ShownValue(int block, int value) const
             return editor->text();
     }
     return cell->text();
+}
+
+void TSpecialTable::SetMark(int block, int value, bool saved, bool compared, const QString &extra)
+{
+    if (block < 0 || size_t(block) >= m_rows.size() || value < 0 || size_t(value) >= m_rows[size_t(block)].size())
+        return;
+    const int row = m_rows[size_t(block)][size_t(value)];
+    QTableWidgetItem *cell = item(row, kValueColumn);
+    if (!cell)
+        return;
+    // Changing an item is an itemChanged for the table: no edit of the user's.
+    const QSignalBlocker quiet(this);
+    QFont font = this->font();
+    font.setBold(saved);
+    font.setUnderline(compared);
+    if (cell->font() != font)
+        cell->setFont(font);
+    const QBrush tint = saved      ? QBrush(QColor(0xff, 0xe8, 0xc0))
+                        : compared ? QBrush(QColor(0xd8, 0xe8, 0xff))
+                                   : QBrush();
+    if (cell->background() != tint)
+        cell->setBackground(tint);
+    const QString &tip = m_tips[size_t(row)];
+    cell->setToolTip(extra.isEmpty() ? tip : tip + '\n' + extra);
+    viewport()->update();
 }
 
 const QTableWidgetItem *TSpecialTable::ValueItem(int block, int value) const

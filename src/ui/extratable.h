@@ -24,6 +24,10 @@ public:
     // The same, leaving an open edit open.
     QString ShownValue(int block, int value) const;
 
+    // Marks a value that differs from the file on disk (bold on a warm tint) or from the comparison folder
+    // (underlined on a cool tint, where the first does not apply), its tooltip gaining the lines in extra.
+    void SetMark(int block, int value, bool saved, bool compared, const QString &extra);
+
     static constexpr int kValueColumn = 2;
 
 signals:
@@ -38,6 +42,8 @@ private:
     void FitColumns();
     const QTableWidgetItem *ValueItem(int block, int value) const;
     int RowWidth() const;
+    // Each value's own tooltip, before any mark's lines, per row.
+    std::vector<QString> m_tips;
     // The row of each value, per block; heading and note rows hold none.
     std::vector<std::vector<int>> m_rows;
     std::vector<int> m_valueRows;

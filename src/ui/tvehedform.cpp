@@ -3,6 +3,7 @@
 
 #include "artwork.h"
 #include "checklist.h"
+#include "editor/entryvalues.h"
 #include "editor/extradata.h"
 #include "editor/fieldinfo.h"
 #include "editor/handling.h"
@@ -16,16 +17,20 @@
 #include "text/errors.h"
 #include "text/records.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -62,6 +67,29 @@ std::string ToBytes(std::string_view name, const QString &text)
         bytes += char(byte);
     }
     return bytes;
+}
+
+// A value as a mark's tooltip line tells it: a check box's state in words, an empty text as such.
+QString MarkValue(std::string_view control, const std::string &value)
+{
+    if (control.starts_with("CheckBox"))
+        return QString::fromUtf8(value == "1" ? "отмечено" : "не отмечено");
+    if (value.empty())
+        return QString::fromUtf8("пусто");
+    return QString::fromUtf8(value.c_str());
+}
+
+enum class THistoryKey { None, Undo, Redo };
+
+THistoryKey HistoryKeyOf(const QKeyEvent *key)
+{
+    const QKeyCombination combination = key->keyCombination();
+    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z))
+        return THistoryKey::Undo;
+    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
+        return THistoryKey::Redo;
+    return THistoryKey::None;
 }
 
 // Inline completion for an editable combo box, made when the box is first focused or typed into: the completers
@@ -155,6 +183,7 @@ void TVehEdForm::Build()
     for (const TFieldInfo &info : FieldInfos()) {
         const QString tip = QString::fromUtf8(FieldTip(info).c_str());
         Control(info.Control)->setToolTip(tip);
+        m_tips[Control(info.Control)] = tip;
         if (!info.Label.empty())
             Control(info.Label)->setToolTip(tip);
     }
@@ -220,8 +249,10 @@ void TVehEdForm::BindEvents()
     // they have run.
     const auto edited = [this] {
         ++m_changes;
-        if (m_running == 0)
+        if (m_running == 0) {
             ShowUnsavedMark();
+            m_refreshTimer->start();
+        }
     };
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         connect(edit, &QLineEdit::textChanged, this, edited);
@@ -229,7 +260,11 @@ void TVehEdForm::BindEvents()
         if (FieldInfoOf(box->objectName().toStdString()))
             connect(box, &QAbstractButton::toggled, this, edited);
     }
-    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] { ++m_changes; });
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] {
+        ++m_changes;
+        if (m_running == 0)
+            m_refreshTimer->start();
+    });
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
     // The check page and the findings of the entry on screen.
     m_checker = new TFolderChecker(this);
@@ -252,6 +287,41 @@ void TVehEdForm::BindEvents()
         });
     }
 
+    // The history of the loaded file: the buttons, the keys anywhere in the window (a line edit with its own typing to
+    // take back keeps Ctrl+Z for that), and the commands of the entry pages' menu.
+    connect(m_ui->UndoButton, &QPushButton::clicked, this, [this] { Run([this] { UndoButtonClick(); }); });
+    connect(m_ui->RedoButton, &QPushButton::clicked, this, [this] { Run([this] { RedoButtonClick(); }); });
+    const auto command = [this](const char *text, QList<QKeySequence> keys, const std::function<void()> &handler) {
+        auto *action = new QAction(QString::fromUtf8(text), this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+        addAction(action);
+        return action;
+    };
+    m_undoAction = command("Отменить", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { UndoButtonClick(); });
+    m_redoAction =
+        command("Повторить", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                [this] { RedoButtonClick(); });
+    m_revertAction = command("Вернуть как в файле", {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { RevertEntry(); });
+    m_revertAction->setToolTip(QString::fromUtf8("Все значения записи на экране — как в файле на диске (последняя "
+                                                 "загрузка или сохранение); это тоже шаг, его можно отменить"));
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+    for (QWidget *page : {m_ui->TabSheet1, m_ui->TabSheet2, m_ui->TabSheet3, m_ui->TabSheet4, m_ui->TabSheet5,
+                          m_ui->TabSheet6, m_ui->TabSheet8}) {
+        page->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(page, &QWidget::customContextMenuRequested, this,
+                [this, page](const QPoint &at) { ShowEntryMenu(page, at); });
+    }
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        ShowHistory();
+        ShowMarks();
+    });
+
     // Field 12 is a bike's handlebar angle and any other vehicle's wheel model: its caption follows the type.
     connect(m_ui->TypeBox, &QComboBox::editTextChanged, this, [this](const QString &type) {
         m_ui->Label13->setText(QString::fromUtf8(Field12Caption(type.toStdString()).data()));
@@ -269,6 +339,8 @@ void TVehEdForm::Run(const std::function<void()> &handler)
         ScheduleCheck();
         ShowCheck();
         ShowEntryFindings();
+        ShowHistory();
+        ShowMarks();
     }
 }
 
@@ -282,8 +354,26 @@ void TVehEdForm::ShowUnsavedMark()
     setWindowModified(m_session.HasUnsavedChanges(*this));
 }
 
+bool TVehEdForm::EditTakesHistoryKey(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    const THistoryKey key = HistoryKeyOf(static_cast<QKeyEvent *>(event));
+    return edit && !edit->isReadOnly() &&
+           ((key == THistoryKey::Undo && edit->isUndoAvailable()) ||
+            (key == THistoryKey::Redo && edit->isRedoAvailable()));
+}
+
 bool TVehEdForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A line edit claims Ctrl+Z and Ctrl+Y for itself even with nothing of its own to take back; then they are the
+    // window's, and the file's history takes its step.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit *>(watched) &&
+        HistoryKeyOf(static_cast<QKeyEvent *>(event)) != THistoryKey::None) {
+        if (EditTakesHistoryKey(watched, event))
+            return false;
+        event->ignore();
+        return true;
+    }
     // Restoring a minimised window sends spontaneous Show events; only a real showing of a page runs its handler,
     // so that restoring the window reloads nothing.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
@@ -507,6 +597,131 @@ void TVehEdForm::RecheckButtonClick()
 }
 
 void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }
+
+void TVehEdForm::UndoButtonClick() { ReachEntryPage(m_session.Undo(*this)); }
+
+void TVehEdForm::RedoButtonClick() { ReachEntryPage(m_session.Redo(*this)); }
+
+void TVehEdForm::RevertEntry()
+{
+    const TDataFile list = m_session.Loaded();
+    if (list == TDataFile::None)
+        return;
+    const QString entry = (list == TDataFile::Vehicles ? m_ui->VehicleBox : m_ui->HandlingBox)->currentText();
+    switch (m_session.RevertShown(*this)) {
+    case TEditSession::TRevert::Done:
+        ReachEntryPage(list);
+        SetStatusText(QString::fromUtf8("«%1»: значения возвращены как в файле на диске").arg(entry));
+        break;
+    case TEditSession::TRevert::Same:
+        SetStatusText(QString::fromUtf8("«%1» не отличается от файла на диске: возвращать нечего").arg(entry));
+        break;
+    case TEditSession::TRevert::NotInFile:
+        SetStatusText(QString::fromUtf8("Записи «%1» в файле на диске нет: возвращать её не к чему").arg(entry));
+        break;
+    case TEditSession::TRevert::NoEntry:
+        SetStatusText(QString::fromUtf8("Запись не выбрана: возвращать нечего"));
+        break;
+    }
+}
+
+void TVehEdForm::ReachEntryPage(TDataFile list)
+{
+    if (list == TDataFile::None)
+        return;
+    QWidget *page = m_ui->PageControl1->currentWidget();
+    const bool shows = list == TDataFile::Vehicles
+                           ? page == m_ui->TabSheet1
+                           : page == m_ui->TabSheet2 || page == m_ui->TabSheet3 || page == m_ui->TabSheet4 ||
+                                 page == m_ui->TabSheet5 || page == m_ui->TabSheet6 || page == m_ui->TabSheet8;
+    if (shows)
+        return;
+    // The file is loaded already: its page is reached without being read again.
+    m_returning = true;
+    m_ui->PageControl1->setCurrentWidget(list == TDataFile::Vehicles ? m_ui->TabSheet1 : m_ui->TabSheet2);
+    m_returning = false;
+}
+
+void TVehEdForm::ShowHistory()
+{
+    if (!m_ui)
+        return;
+    const bool undo = m_session.CanUndo(*this);
+    const bool redo = m_session.CanRedo(*this);
+    const QString undoTip =
+        undo ? QString::fromUtf8("Отменить: %1").arg(QString::fromStdString(m_session.UndoLabel(*this)))
+             : QString::fromUtf8("Отменять нечего");
+    const QString redoTip =
+        redo ? QString::fromUtf8("Повторить: %1").arg(QString::fromStdString(m_session.RedoLabel(*this)))
+             : QString::fromUtf8("Повторять нечего");
+    m_ui->UndoButton->setEnabled(undo);
+    m_ui->RedoButton->setEnabled(redo);
+    m_ui->UndoButton->setToolTip(undoTip);
+    m_ui->RedoButton->setToolTip(redoTip);
+    m_undoAction->setEnabled(undo);
+    m_redoAction->setEnabled(redo);
+    m_undoAction->setToolTip(undoTip);
+    m_redoAction->setToolTip(redoTip);
+    m_revertAction->setEnabled(m_session.HasShownEntry());
+}
+
+void TVehEdForm::ShowMarks()
+{
+    if (!m_ui)
+        return;
+    const bool shown = m_session.HasShownEntry();
+    const TDataFile list = m_session.ShownList();
+    TEntryValues now;
+    if (shown)
+        now = ShownEntryValues(list, State(), *this);
+    const TEntryValues &saved = m_session.SavedValues();
+    const bool added = shown && !saved.Exists && m_session.ShownEntryNew();
+    const auto marksOf = [&](std::string_view key, QString &extra) {
+        int kinds = 0;
+        const std::string *value = now.Find(key);
+        if (!value)
+            return kinds;
+        if (added) {
+            kinds |= TValueMarks::Saved;
+            extra = QString::fromUtf8("В файле: записи нет");
+        } else if (const std::string *there = saved.Find(key); there && *there != *value) {
+            kinds |= TValueMarks::Saved;
+            extra = QString::fromUtf8("В файле: ") + MarkValue(key, *there);
+        }
+        return kinds;
+    };
+    for (const TFieldInfo &info : FieldInfos()) {
+        QWidget *control = Control(info.Control);
+        QString extra;
+        const int kinds = marksOf(info.Control, extra);
+        // A check box's caption is fitted to its room, and a label's text must not grow over its neighbour: only
+        // the value inside an edit box or a combo box turns bold.
+        const bool holdsText = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control);
+        m_marks.Mark(control, holdsText ? control : nullptr, kinds, m_tips[control], extra);
+    }
+    const TSpecialData &special = State().Special;
+    for (size_t b = 0; b < special.Blocks.size(); ++b) {
+        if (!special.Blocks[b].Editable || list != TDataFile::Handling)
+            continue;
+        for (size_t v = 0; v < SpecialKindOf(special.Blocks[b].Marker)->Values.size(); ++v) {
+            QString extra;
+            const int kinds = marksOf(SpecialValueKey(special.Blocks[b].Marker, int(v)), extra);
+            m_ui->SpecialTable->SetMark(int(b), int(v), kinds & TValueMarks::Saved, kinds & TValueMarks::Compared,
+                                        extra);
+        }
+    }
+}
+
+void TVehEdForm::ShowEntryMenu(QWidget *over, const QPoint &at)
+{
+    QMenu menu(this);
+    menu.setToolTipsVisible(true);
+    menu.addAction(m_undoAction);
+    menu.addAction(m_redoAction);
+    menu.addSeparator();
+    menu.addAction(m_revertAction);
+    menu.exec(over->mapToGlobal(at));
+}
 
 void TVehEdForm::FreqBarChange() { ::FreqBarChange(State(), *this); }
 

@@ -2,6 +2,7 @@
 
 #include "editor/controls.h"
 #include "editor/editsession.h"
+#include "valuemarks.h"
 
 #include <QWidget>
 
@@ -10,8 +11,10 @@
 #include <string>
 #include <unordered_map>
 
+class QAction;
 class QFileDialog;
 class QLabel;
+class QMenu;
 class QTimer;
 class TFolderChecker;
 class TFolderCheck;
@@ -49,6 +52,10 @@ public:
     // The check page: check again, and show a finding's entry on its page.
     void RecheckButtonClick();
     void CheckListActivated(int checkRow);
+    // The edit history of the loaded file, and the entry on screen put back as the file on disk has it.
+    void UndoButtonClick();
+    void RedoButtonClick();
+    void RevertEntry();
 
     // The controls, by name. Texts travel as windows-1251 bytes.
     std::string Text(std::string_view name) const override;
@@ -101,6 +108,17 @@ private:
     void CheckMade(std::shared_ptr<const TFolderCheck> check);
     void ShowCheck();
     void ShowEntryFindings();
+    // The buttons and commands of the history, with the steps they would take.
+    void ShowHistory();
+    // The marks beside the values of the entry on screen that differ from the file on disk.
+    void ShowMarks();
+    // After a step of the history: the entry's file is on screen on the page the user is on when that page shows
+    // it, else on its first page; reaching that page reads nothing.
+    void ReachEntryPage(TDataFile list);
+    // The commands of an entry page, and of the lists, by the right mouse button or the menu key.
+    void ShowEntryMenu(QWidget *over, const QPoint &at);
+    // Whether the line edit can take a key of the history itself (its own typing to undo or redo).
+    static bool EditTakesHistoryKey(QObject *watched, QEvent *event);
     QWidget *Control(std::string_view name) const;
     template <typename T> T *ControlOf(std::string_view name) const;
 
@@ -117,6 +135,14 @@ private:
     bool m_returning = false;
     QFileDialog *m_sd;
     QLabel *m_statusText;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_revertAction = nullptr;
+    // The marks after an edit, once the keystrokes of one event are all in.
+    QTimer *m_refreshTimer = nullptr;
+    TValueMarks m_marks;
+    // Each value control's own tooltip, before any mark's lines.
+    std::unordered_map<QWidget *, QString> m_tips;
     // Looked up by the page logic's string_view names without making a string for each look-up.
     struct TNameHash
     {

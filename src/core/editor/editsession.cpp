@@ -148,6 +148,7 @@ std::vector<int> TEditSession::ShownLines() const
 void TEditSession::ReadSaved()
 {
     m_savedValues = {};
+    m_shownNew = false;
     const std::vector<int> lines = ShownLines();
     if (lines.empty())
         return;
@@ -155,8 +156,10 @@ void TEditSession::ReadSaved()
     for (size_t i = 0; i < lines.size(); ++i) {
         std::optional<std::string> text = m_history.CleanText(*m_state.Document, lines[i]);
         // Without its own line the entry was not in the file; a special line added since is left out.
-        if (!text && i == 0)
+        if (!text && i == 0) {
+            m_shownNew = true;
             return;
+        }
         if (text)
             saved.push_back(std::move(*text));
     }

@@ -73,6 +73,8 @@ public:
     // The entry on screen as the file on disk has it (as last loaded or saved), control by control; not Exists
     // when the file did not have the entry then.
     const TEntryValues &SavedValues() const { return m_savedValues; }
+    // Whether the entry on screen has a line in Document that the file on disk did not have.
+    bool ShownEntryNew() const { return m_shownNew; }
     // Whether an entry is on screen, of the loaded file, and what the page would show of it now.
     bool HasShownEntry() const;
     TDataFile ShownList() const { return m_shownList; }
@@ -151,6 +153,7 @@ private:
     std::string m_shownKey;
     TEntryValues m_shownValues;
     TEntryValues m_savedValues;
+    bool m_shownNew = false;
     uint64_t m_shownChanges = 0;
     // The stamp of Document as loaded or last saved to its file, and the checks.
     uint64_t m_savedStamp = 0;

@@ -1,0 +1,334 @@
+#include "tvehedform.h"
+#include "uitest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QByteArray Fixture()
+{
+    QFile file(TEST_DATA_DIR "/extra.cfg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The history of the loaded file through the real window: the keys and the buttons, a box's own typing taken back
+// first, the entry reached on its page, the marks of values that differ from the file, and the entry put back as
+// the file has it.
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void keysAndButtonsWalkTheHistory();
+    void boxTakesBackItsOwnTypingFirst();
+    void undoShowsTheEntryOnItsPage_data();
+    void undoShowsTheEntryOnItsPage();
+    void changedValuesAreMarked_data();
+    void changedValuesAreMarked();
+    void revertFromTheMenu();
+
+private:
+    void Open();
+    void ToPage(const QString &page);
+    QString CurrentPage() const { return W<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
+    void TypeInto(const char *edit, const QString &text);
+    // Ctrl with a key, as the keyboard sends it to the focused widget.
+    void Ctrl(Qt::Key key, Qt::KeyboardModifiers more = {});
+    bool Marked(const char *control) const;
+    template <typename T> T *W(const QString &name) const { return Child<T>(m_window, qPrintable(name)); }
+    QString HandlingPath() const { return m_game->Path() + "/data/handling.cfg"; }
+
+    std::unique_ptr<TGameFolder> m_game;
+    std::unique_ptr<TErrorBoxes> m_boxes;
+    TVehEdForm *m_window = nullptr;
+};
+
+void TestUndo::init()
+{
+    m_game = std::make_unique<TGameFolder>();
+    m_game->Write(HandlingPath(), Fixture());
+    m_boxes = std::make_unique<TErrorBoxes>();
+}
+
+void TestUndo::cleanup()
+{
+    m_boxes.reset();
+    m_game.reset();
+}
+
+void TestUndo::Open()
+{
+    StartAndOpen(m_game->Path());
+    m_window = VehEdForm();
+    QVERIFY(m_window);
+    QVERIFY(Activate(m_window));
+}
+
+void TestUndo::ToPage(const QString &page)
+{
+    auto *pages = W<QTabWidget>("PageControl1");
+    ClickTab(m_window, pages->indexOf(W<QWidget>(page)));
+    QCOMPARE(CurrentPage(), page);
+}
+
+void TestUndo::TypeInto(const char *edit, const QString &text)
+{
+    auto *box = W<QLineEdit>(edit);
+    QTest::mouseClick(box, Qt::LeftButton);
+    TypeOver(box, text);
+}
+
+void TestUndo::Ctrl(Qt::Key key, Qt::KeyboardModifiers more)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, Qt::ControlModifier | more);
+    // The marks follow once the keys of one event are in.
+    QTest::qWait(1);
+}
+
+bool TestUndo::Marked(const char *control) const
+{
+    const auto *bar = W<QWidget>(QString::fromLatin1(control) + "Mark");
+    return bar && bar->isVisible();
+}
+
+void TestUndo::keysAndButtonsWalkTheHistory()
+{
+    Open();
+    const QByteArray before = m_game->Read(m_game->VehiclesPath());
+    auto *undo = W<QPushButton>("UndoButton");
+    auto *redo = W<QPushButton>("RedoButton");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->toolTip(), "Отменять нечего");
+
+    TypeInto("Edit1", "brill");
+    QTest::qWait(1);
+    // Typing not written back yet is the latest change.
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->toolTip(), "Отменить: 400 arrow, 1 значение");
+    // Leaving the entry by a key writes it back: one step.
+    auto *list = W<QComboBox>("VehicleBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "401 bream");
+    TypeInto("Edit7", "5");
+    TypeInto("Edit11", "1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->currentText(), "400 brill");
+    QVERIFY(m_window->isWindowModified());
+
+    Ctrl(Qt::Key_Z);
+    QCOMPARE(list->currentText(), "401 bream");
+    QCOMPARE(W<QLineEdit>("Edit7")->text(), "0");
+    QCOMPARE(W<QLineEdit>("Edit11")->text(), "0");
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->toolTip(), "Повторить: 401 bream, 2 значения");
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(list->currentText(), "400 arrow");
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "arrow");
+    // Back at the file as loaded: nothing unsaved.
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(!undo->isEnabled());
+
+    // Both keys of Redo, and its button.
+    Ctrl(Qt::Key_Y);
+    QCOMPARE(list->currentText(), "400 brill");
+    Ctrl(Qt::Key_Z, Qt::ShiftModifier);
+    QCOMPARE(list->currentText(), "401 bream");
+    QCOMPARE(W<QLineEdit>("Edit11")->text(), "1");
+    QVERIFY(!redo->isEnabled());
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(m_game->Read(m_game->VehiclesPath()) != before);
+
+    // The history lasts across the save, and undoing all of it gives the file as loaded.
+    Ctrl(Qt::Key_Z);
+    QVERIFY(m_window->isWindowModified());
+    Ctrl(Qt::Key_Z);
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
+    QCOMPARE(m_boxes->Texts, QStringList());
+}
+
+void TestUndo::boxTakesBackItsOwnTypingFirst()
+{
+    Open();
+    ToPage("TabSheet2");
+    auto *list = W<QComboBox>("HandlingBox");
+    TypeInto("Edit12", "1600.0");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "SKIFF");
+    TypeInto("Edit13", "4100.0");
+    // In the box, Ctrl+Z takes back the box's own typing; the step written back stays.
+    Ctrl(Qt::Key_Z);
+    QCOMPARE(W<QLineEdit>("Edit13")->text(), "4000.0");
+    QCOMPARE(list->currentText(), "SKIFF");
+    QVERIFY(W<QPushButton>("UndoButton")->isEnabled());
+    // With nothing of its own left, the file's step.
+    Ctrl(Qt::Key_Z);
+    QCOMPARE(list->currentText(), "LEANER");
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void TestUndo::undoShowsTheEntryOnItsPage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("lands");
+    QTest::newRow("a page of the file stays") << "TabSheet4"
+                                              << "TabSheet4";
+    QTest::newRow("the special data page stays") << "TabSheet8"
+                                                 << "TabSheet8";
+    QTest::newRow("About goes to the file's first page") << "TabSheet7"
+                                                         << "TabSheet2";
+    QTest::newRow("the check page too") << "TabSheet9"
+                                        << "TabSheet2";
+}
+
+void TestUndo::undoShowsTheEntryOnItsPage()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, lands);
+    Open();
+    ToPage("TabSheet2");
+    TypeInto("Edit12", "1600.0");
+    auto *list = W<QComboBox>("HandlingBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ToPage(from);
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QCOMPARE(CurrentPage(), lands);
+    QCOMPARE(list->currentText(), "LEANER");
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+    // Reaching the page read nothing and asked nothing: the step can be made again.
+    QCOMPARE(m_boxes->Questions, QStringList());
+    QVERIFY(W<QPushButton>("RedoButton")->isEnabled());
+}
+
+void TestUndo::changedValuesAreMarked_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("an edit box") << "TabSheet2"
+                                 << "Edit12"
+                                 << "В файле: 1500.0";
+    QTest::newRow("a flag box") << "TabSheet5"
+                                << "CheckBox2"
+                                << "В файле: не отмечено";
+    QTest::newRow("a special value") << "TabSheet8"
+                                     << "special"
+                                     << "В файле: 0.20";
+}
+
+void TestUndo::changedValuesAreMarked()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(QString, tip);
+    Open();
+    ToPage("TabSheet2");
+    ToPage(page);
+    const auto marked = [&] {
+        if (control != "special")
+            return Marked(qPrintable(control)) && W<QWidget>(control)->toolTip().endsWith(tip);
+        auto *table = W<QTableWidget>("SpecialTable");
+        const QTableWidgetItem *cell = table->item(1, 2);
+        return cell && cell->font().bold() && cell->toolTip().endsWith(tip);
+    };
+    QVERIFY(!marked());
+    if (control == "special") {
+        auto *table = W<QTableWidget>("SpecialTable");
+        table->setFocus();
+        TypeText(table, "0");
+        TypeText(QApplication::focusWidget(), ".25");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (auto *box = W<QCheckBox>(control)) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    } else {
+        TypeInto(qPrintable(control), "1600.0");
+    }
+    QTest::qWait(1);
+    // Marked from the first keystroke, through the write-back, until the file has it.
+    QVERIFY(marked());
+    auto *list = W<QComboBox>("HandlingBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::qWait(1);
+    QVERIFY(marked());
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    QTest::qWait(1);
+    QVERIFY(!marked());
+    // Undone past the save, the file has the value undone.
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QTest::qWait(1);
+    if (control != "special")
+        QVERIFY(Marked(qPrintable(control)));
+}
+
+void TestUndo::revertFromTheMenu()
+{
+    Open();
+    ToPage("TabSheet2");
+    TypeInto("Edit12", "1600.0");
+    TypeInto("Edit13", "4100.0");
+    // The page's menu, by the right mouse button over the page.
+    QMenu *menu = nullptr;
+    QTimer::singleShot(0, [&] {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == "Вернуть как в файле")
+                action->trigger();
+        }
+        menu->close();
+    });
+    auto *page = W<QWidget>("TabSheet2");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 190), page->mapToGlobal(QPoint(200, 190)));
+    QApplication::sendEvent(page, &event);
+    QVERIFY(menu);
+    QTest::qWait(1);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+    QCOMPARE(W<QLineEdit>("Edit13")->text(), "4000.0");
+    QVERIFY(!Marked("Edit12"));
+    QCOMPARE(Child<QLabel>(m_window, "StatusText")->text(), "«LEANER»: значения возвращены как в файле на диске");
+    // Nothing more to put back; the key says so too.
+    QVERIFY(Activate(m_window));
+    W<QLineEdit>("Edit12")->setFocus();
+    Ctrl(Qt::Key_R);
+    QCOMPARE(Child<QLabel>(m_window, "StatusText")->text(),
+             "«LEANER» не отличается от файла на диске: возвращать нечего");
+    // The revert is a step: Undo gives the typing back.
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1600.0");
+    QCOMPARE(W<QLineEdit>("Edit13")->text(), "4100.0");
+    QTest::qWait(1);
+    QVERIFY(Marked("Edit12"));
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
