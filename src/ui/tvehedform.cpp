@@ -12,6 +12,7 @@
 #include "extratable.h"
 #include "folderchecker.h"
 #include "game/checkreport.h"
+#include "game/plural.h"
 #include "standinfont.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -34,6 +35,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -205,6 +207,10 @@ void TVehEdForm::Build()
     m_statusText->setObjectName("StatusText");
     m_ui->StatusBar->setFont(QApplication::font(m_ui->StatusBar));
     m_ui->StatusBar->addWidget(m_statusText, 1);
+    m_compareStatus = new QLabel(m_ui->StatusBar);
+    m_compareStatus->setObjectName("CompareStatus");
+    m_compareStatus->hide();
+    m_ui->StatusBar->addPermanentWidget(m_compareStatus);
 
     const QImage bitmap = AboutBitmap();
     const QSize area = m_ui->AboutImage->size();
@@ -222,6 +228,9 @@ void TVehEdForm::Build()
 
 TVehEdForm::~TVehEdForm()
 {
+    // A comparison folder still being read holds nothing of the window's; it is waited for.
+    if (m_compareThread)
+        m_compareThread->wait();
     // The controls outlive the session by a moment: their last signals (an open edit kept as the window goes) must
     // not reach it.
     for (QObject *child : findChildren<QObject *>())
@@ -306,6 +315,15 @@ void TVehEdForm::BindEvents()
     m_revertAction = command("Вернуть как в файле", {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { RevertEntry(); });
     m_revertAction->setToolTip(QString::fromUtf8("Все значения записи на экране — как в файле на диске (последняя "
                                                  "загрузка или сохранение); это тоже шаг, его можно отменить"));
+    m_compareAction =
+        command("Сравнить с папкой…", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { CompareWithFolder(); });
+    m_compareAction->setToolTip(QString::fromUtf8("Отметить значения, которые отличаются от другой папки игры: "
+                                                  "резервной копии, оригинальной игры, другого мода"));
+    m_takeAction = command("Взять из папки сравнения", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+                           [this] { TakeFromComparison(); });
+    m_takeAction->setToolTip(QString::fromUtf8("Все значения записи на экране — как в папке сравнения; это шаг, "
+                                               "его можно отменить"));
+    m_endCompareAction = command("Закончить сравнение", {}, [this] { EndComparison(); });
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
     for (QWidget *page : {m_ui->TabSheet1, m_ui->TabSheet2, m_ui->TabSheet3, m_ui->TabSheet4, m_ui->TabSheet5,
@@ -341,6 +359,7 @@ void TVehEdForm::Run(const std::function<void()> &handler)
         ShowEntryFindings();
         ShowHistory();
         ShowMarks();
+        ShowComparison();
     }
 }
 
@@ -478,6 +497,7 @@ void TVehEdForm::CheckMade(std::shared_ptr<const TFolderCheck> check)
     m_session.CheckMade(std::move(check));
     ShowCheck();
     ShowEntryFindings();
+    ShowComparison();
 }
 
 void TVehEdForm::ShowCheck()
@@ -663,6 +683,124 @@ void TVehEdForm::ShowHistory()
     m_undoAction->setToolTip(undoTip);
     m_redoAction->setToolTip(redoTip);
     m_revertAction->setEnabled(m_session.HasShownEntry());
+    const bool comparing = m_session.Comparison() != nullptr;
+    m_takeAction->setEnabled(comparing && m_session.HasShownEntry());
+    m_endCompareAction->setEnabled(comparing);
+}
+
+void TVehEdForm::CompareWithFolder()
+{
+    if (m_compareThread)
+        return;
+    if (!m_compareDialog) {
+        m_compareDialog = new QFileDialog(this, QString::fromUtf8("Папка для сравнения"));
+        m_compareDialog->setObjectName("CompareDialog");
+        m_compareDialog->setFileMode(QFileDialog::Directory);
+        m_compareDialog->setOption(QFileDialog::ShowDirsOnly);
+    }
+    if (m_compareDialog->exec() != QDialog::Accepted || m_compareDialog->selectedFiles().isEmpty())
+        return;
+    const QString typed = QDir::toNativeSeparators(m_compareDialog->selectedFiles().constFirst());
+    const TGameFolderCheck folder = CheckGameFolder(typed);
+    if (!folder.Usable)
+        throw TarrowbyError(GameFolderMissing(typed).toStdString());
+    // A big folder is read off the window's thread; the few hundred lines of a usual one are read at once.
+    const qint64 size = QFileInfo(DataFilePath(folder.Folder, TDataFile::Vehicles)).size() +
+                        QFileInfo(DataFilePath(folder.Folder, TDataFile::Handling)).size();
+    if (size < (qint64(4) << 20)) {
+        ComparisonRead(std::make_shared<const TComparison>(folder.Folder));
+        return;
+    }
+    auto result = std::make_shared<std::shared_ptr<const TComparison>>();
+    m_compareThread =
+        QThread::create([result, path = folder.Folder] { *result = std::make_shared<const TComparison>(path); });
+    connect(m_compareThread, &QThread::finished, this, [this, result] {
+        m_compareThread->deleteLater();
+        m_compareThread = nullptr;
+        Run([this, result] { ComparisonRead(*result); });
+    });
+    m_compareStatus->setText(QString::fromUtf8("Папка сравнения читается…"));
+    m_compareStatus->show();
+    m_compareThread->start();
+}
+
+void TVehEdForm::ComparisonRead(std::shared_ptr<const TComparison> comparison)
+{
+    const TDataFile loaded = m_session.Loaded();
+    if (!comparison || loaded == TDataFile::None)
+        return;
+    const TComparedFile &file = comparison->File(loaded);
+    if (!file.Read)
+        throw TarrowbyError(file.Problem + " Сравнение не начато");
+    m_session.SetComparison(std::move(comparison));
+    // The count of entries that differ comes with the next check, asked for now.
+    RequestCheck();
+    SetStatusText(QString::fromUtf8("Сравнение с папкой «%1»").arg(m_session.Comparison()->Folder()));
+}
+
+void TVehEdForm::TakeFromComparison()
+{
+    const TDataFile list = m_session.Loaded();
+    if (list == TDataFile::None || !m_session.Comparison())
+        return;
+    const QString entry = (list == TDataFile::Vehicles ? m_ui->VehicleBox : m_ui->HandlingBox)->currentText();
+    int kept = 0;
+    switch (m_session.TakeFromComparison(*this, kept)) {
+    case TEditSession::TTake::Done:
+        ReachEntryPage(list);
+        SetStatusText(kept == 0 ? QString::fromUtf8("«%1»: значения взяты из папки сравнения").arg(entry)
+                                : QString::fromUtf8("«%1»: значения взяты из папки сравнения; строк, которых там нет, "
+                                                    "осталось: %2")
+                                      .arg(entry)
+                                      .arg(kept));
+        break;
+    case TEditSession::TTake::Same:
+        SetStatusText(QString::fromUtf8("«%1» не отличается от папки сравнения: брать нечего").arg(entry));
+        break;
+    case TEditSession::TTake::Missing:
+        SetStatusText(QString::fromUtf8("В папке сравнения нет записи «%1»: брать нечего").arg(entry));
+        break;
+    case TEditSession::TTake::NoEntry:
+        SetStatusText(QString::fromUtf8("Запись не выбрана"));
+        break;
+    case TEditSession::TTake::NoFile:
+        SetStatusText(QString::fromUtf8("В папке сравнения нет файла %1").arg(m_session.LoadedName()));
+        break;
+    }
+}
+
+void TVehEdForm::EndComparison()
+{
+    if (!m_session.Comparison())
+        return;
+    m_session.SetComparison(nullptr);
+    SetStatusText(QString::fromUtf8("Сравнение закончено"));
+}
+
+void TVehEdForm::ShowComparison()
+{
+    if (!m_compareStatus || m_compareThread)
+        return;
+    const std::shared_ptr<const TComparison> &comparison = m_session.Comparison();
+    if (!comparison) {
+        m_compareStatus->hide();
+        return;
+    }
+    const TDataFile loaded = m_session.Loaded();
+    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    QString text;
+    if (loaded == TDataFile::None || !comparison->File(loaded).Read) {
+        text = QString::fromUtf8("В папке сравнения нет %1").arg(m_session.LoadedName());
+    } else if (check && check->ComparedWith() == comparison.get() && check->Differences() >= 0) {
+        const int n = check->Differences();
+        text = QString::fromUtf8("Отличается от папки сравнения: %1")
+                   .arg(QString::fromStdString(CountOf(n, "запись", "записи", "записей")));
+    } else {
+        text = QString::fromUtf8("Сравнивается с папкой…");
+    }
+    m_compareStatus->setText(text);
+    m_compareStatus->setToolTip(QString::fromUtf8("Папка сравнения: %1").arg(comparison->Folder()));
+    m_compareStatus->show();
 }
 
 void TVehEdForm::ShowMarks()
@@ -676,6 +814,9 @@ void TVehEdForm::ShowMarks()
         now = ShownEntryValues(list, State(), *this);
     const TEntryValues &saved = m_session.SavedValues();
     const bool added = shown && !saved.Exists && m_session.ShownEntryNew();
+    const TEntryValues &compared = m_session.ComparedValues();
+    const bool comparing =
+        shown && m_session.Comparison() && m_session.Comparison()->File(list).Read && m_session.ShownEntryHasLine();
     const auto marksOf = [&](std::string_view key, QString &extra) {
         int kinds = 0;
         const std::string *value = now.Find(key);
@@ -687,6 +828,16 @@ void TVehEdForm::ShowMarks()
         } else if (const std::string *there = saved.Find(key); there && *there != *value) {
             kinds |= TValueMarks::Saved;
             extra = QString::fromUtf8("В файле: ") + MarkValue(key, *there);
+        }
+        if (comparing) {
+            const QString line = !compared.Exists ? QString::fromUtf8("В папке сравнения: записи нет")
+                                 : compared.Find(key) && *compared.Find(key) != *value
+                                     ? QString::fromUtf8("В папке сравнения: ") + MarkValue(key, *compared.Find(key))
+                                     : QString();
+            if (!line.isEmpty()) {
+                kinds |= TValueMarks::Compared;
+                extra += (extra.isEmpty() ? "" : "\n") + line;
+            }
         }
         return kinds;
     };
@@ -720,6 +871,10 @@ void TVehEdForm::ShowEntryMenu(QWidget *over, const QPoint &at)
     menu.addAction(m_redoAction);
     menu.addSeparator();
     menu.addAction(m_revertAction);
+    menu.addSeparator();
+    menu.addAction(m_compareAction);
+    menu.addAction(m_takeAction);
+    menu.addAction(m_endCompareAction);
     menu.exec(over->mapToGlobal(at));
 }
 

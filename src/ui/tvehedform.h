@@ -15,6 +15,7 @@ class QAction;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QThread;
 class QTimer;
 class TFolderChecker;
 class TFolderCheck;
@@ -56,6 +57,10 @@ public:
     void UndoButtonClick();
     void RedoButtonClick();
     void RevertEntry();
+    // The comparison with another game folder: asked for, its values taken, ended.
+    void CompareWithFolder();
+    void TakeFromComparison();
+    void EndComparison();
 
     // The controls, by name. Texts travel as windows-1251 bytes.
     std::string Text(std::string_view name) const override;
@@ -117,6 +122,10 @@ private:
     void ReachEntryPage(TDataFile list);
     // The commands of an entry page, and of the lists, by the right mouse button or the menu key.
     void ShowEntryMenu(QWidget *over, const QPoint &at);
+    // A comparison folder read (on a thread of its own when its files are big): it is on once its loaded file's
+    // counterpart could be read.
+    void ComparisonRead(std::shared_ptr<const TComparison> comparison);
+    void ShowComparison();
     // Whether the line edit can take a key of the history itself (its own typing to undo or redo).
     static bool EditTakesHistoryKey(QObject *watched, QEvent *event);
     QWidget *Control(std::string_view name) const;
@@ -138,6 +147,12 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QAction *m_revertAction = nullptr;
+    QAction *m_compareAction = nullptr;
+    QAction *m_takeAction = nullptr;
+    QAction *m_endCompareAction = nullptr;
+    QFileDialog *m_compareDialog = nullptr;
+    QLabel *m_compareStatus = nullptr;
+    QThread *m_compareThread = nullptr;
     // The marks after an edit, once the keystrokes of one event are all in.
     QTimer *m_refreshTimer = nullptr;
     TValueMarks m_marks;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kBarWidth = 3;
 
-QWidget *Bar(QWidget *control, const QColor &colour)
+QWidget *Bar(QWidget *control, const QColor &colour, const char *name)
 {
     auto *bar = new QWidget(control->parentWidget());
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -15,7 +15,7 @@ QWidget *Bar(QWidget *control, const QColor &colour)
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, colour);
     bar->setPalette(palette);
-    bar->setObjectName(control->objectName() + QStringLiteral("Mark"));
+    bar->setObjectName(control->objectName() + QLatin1String(name));
     return bar;
 }
 
@@ -41,9 +41,9 @@ void TValueMarks::Mark(QWidget *control, QWidget *text, int kinds, const QString
     if (state.Kinds == kinds && state.Extra == extra)
         return;
     if ((kinds & Saved) && !state.Left)
-        state.Left = Bar(control, ColourOf(Saved));
+        state.Left = Bar(control, ColourOf(Saved), "SavedMark");
     if ((kinds & Compared) && !state.Right)
-        state.Right = Bar(control, ColourOf(Compared));
+        state.Right = Bar(control, ColourOf(Compared), "ComparedMark");
     Place(state.Left, control, true, kinds & Saved);
     Place(state.Right, control, false, kinds & Compared);
     if (text) {

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +48,9 @@ private slots:
     void changedValuesAreMarked_data();
     void changedValuesAreMarked();
     void revertFromTheMenu();
+    void comparisonWithAnotherFolder();
+    void comparisonRefused_data();
+    void comparisonRefused();
 
 private:
     void Open();
@@ -52,7 +59,11 @@ private:
     void TypeInto(const char *edit, const QString &text);
     // Ctrl with a key, as the keyboard sends it to the focused widget.
     void Ctrl(Qt::Key key, Qt::KeyboardModifiers more = {});
-    bool Marked(const char *control) const;
+    bool Marked(const char *control, const char *kind = "SavedMark") const;
+    // Asks for the comparison with a folder by its key, and answers the folder dialog with it.
+    void CompareWith(const QString &folder);
+    // Runs a command of the page's menu, opened by the right mouse button over the page.
+    void FromMenu(const char *page, const QString &command);
     template <typename T> T *W(const QString &name) const { return Child<T>(m_window, qPrintable(name)); }
     QString HandlingPath() const { return m_game->Path() + "/data/handling.cfg"; }
 
@@ -105,10 +116,51 @@ void TestUndo::Ctrl(Qt::Key key, Qt::KeyboardModifiers more)
     QTest::qWait(1);
 }
 
-bool TestUndo::Marked(const char *control) const
+bool TestUndo::Marked(const char *control, const char *kind) const
 {
-    const auto *bar = W<QWidget>(QString::fromLatin1(control) + "Mark");
+    const auto *bar = W<QWidget>(QString::fromLatin1(control) + kind);
     return bar && bar->isVisible();
+}
+
+void TestUndo::CompareWith(const QString &folder)
+{
+    bool answered = false;
+    AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), "CompareDialog");
+        answered = true;
+        // Set rather than typed: typing races the completer of the dialog's file system model.
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(folder);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    Ctrl(Qt::Key_D);
+    QVERIFY(answered);
+    QVERIFY(Activate(m_window));
+}
+
+void TestUndo::FromMenu(const char *page, const QString &command)
+{
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == command && action->isEnabled()) {
+                found = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    auto *over = W<QWidget>(page);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 190), over->mapToGlobal(QPoint(200, 190)));
+    QApplication::sendEvent(over, &event);
+    QVERIFY(found);
+    QTest::qWait(1);
+    QVERIFY(Activate(m_window));
 }
 
 void TestUndo::keysAndButtonsWalkTheHistory()
@@ -328,6 +380,81 @@ void TestUndo::revertFromTheMenu()
     QCOMPARE(W<QLineEdit>("Edit13")->text(), "4100.0");
     QTest::qWait(1);
     QVERIFY(Marked("Edit12"));
+}
+
+void TestUndo::comparisonWithAnotherFolder()
+{
+    // The other folder: LEANER heavier, SKIFF not there at all.
+    TGameFolder other;
+    QByteArray handling = Fixture();
+    handling.replace("LEANER\t1500.0", "LEANER\t1650.0");
+    handling.replace("SKIFF 1500.0", "; SKIFF 1500.0");
+    other.Write(other.Path() + "/data/handling.cfg", handling);
+    Open();
+    ToPage("TabSheet2");
+    W<QLineEdit>("Edit12")->setFocus();
+    CompareWith(other.Path());
+    auto *status = Child<QLabel>(m_window, "CompareStatus");
+    QTRY_COMPARE(status->text(), "Отличается от папки сравнения: 2 записи");
+    QVERIFY(Marked("Edit12", "ComparedMark"));
+    QVERIFY(W<QWidget>("Edit12")->toolTip().endsWith("В папке сравнения: 1650.0"));
+    QVERIFY(!Marked("Edit13", "ComparedMark"));
+
+    // The folder's values taken, as a step: the file's mark now, and no difference from the folder.
+    W<QLineEdit>("Edit12")->setFocus();
+    Ctrl(Qt::Key_D, Qt::ShiftModifier);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1650.0");
+    QVERIFY(!Marked("Edit12", "ComparedMark"));
+    QVERIFY(Marked("Edit12"));
+    QTRY_COMPARE(status->text(), "Отличается от папки сравнения: 1 запись");
+    Ctrl(Qt::Key_Z);
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+
+    // An entry the folder lacks: every value says so.
+    auto *list = W<QComboBox>("HandlingBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "SKIFF");
+    QTest::qWait(1);
+    QVERIFY(Marked("Edit13", "ComparedMark"));
+    QVERIFY(W<QWidget>("Edit13")->toolTip().endsWith("В папке сравнения: записи нет"));
+    // The check page knows nothing of it.
+    ToPage("TabSheet9");
+    QVERIFY(!Child<QLabel>(m_window, "CheckSummary")->text().contains("сравнения"));
+
+    ToPage("TabSheet2");
+    FromMenu("TabSheet2", "Закончить сравнение");
+    QVERIFY(!status->isVisible());
+    QVERIFY(!Marked("Edit13", "ComparedMark"));
+    QCOMPARE(m_boxes->Texts, QStringList());
+}
+
+void TestUndo::comparisonRefused_data()
+{
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no data files") << ""
+                                   << "нет файла data";
+    QTest::newRow("no handling file") << "vehicles"
+                                      << "В папке сравнения нет файла";
+}
+
+void TestUndo::comparisonRefused()
+{
+    QFETCH(QString, files);
+    QFETCH(QString, says);
+    QTemporaryDir other;
+    if (!files.isEmpty()) {
+        QDir(other.path()).mkdir("data");
+        QFile::copy(m_game->VehiclesPath(), other.filePath("data/vehicles.ide"));
+    }
+    Open();
+    ToPage("TabSheet2");
+    W<QLineEdit>("Edit12")->setFocus();
+    CompareWith(QDir::toNativeSeparators(other.path()));
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    QVERIFY2(m_boxes->Texts[0].contains(says), qPrintable(m_boxes->Texts[0]));
+    QVERIFY(!Child<QLabel>(m_window, "CompareStatus")->isVisible());
 }
 
 QTEST_MAIN(TestUndo)

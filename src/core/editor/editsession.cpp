@@ -120,6 +120,68 @@ void TEditSession::RememberShown(TDataFile list, TControls &ui, bool whole)
     m_shownValues = ShownEntryValues(list, m_state, ui);
     m_shownChanges = ui.ChangeCount();
     ReadSaved();
+    m_comparedValues = m_comparison && m_shownIndex >= 0 ? m_comparison->Values(list, m_shownKey) : TEntryValues{};
+}
+
+void TEditSession::SetComparison(std::shared_ptr<const TComparison> comparison)
+{
+    m_comparison = std::move(comparison);
+    m_comparedValues = m_comparison && HasShownEntry() ? m_comparison->Values(m_shownList, m_shownKey) : TEntryValues{};
+}
+
+TEditSession::TTake TEditSession::TakeFromComparison(TControls &ui, int &kept)
+{
+    kept = 0;
+    if (!m_comparison || m_state.Loaded == TDataFile::None || !m_comparison->File(m_state.Loaded).Read)
+        return TTake::NoFile;
+    if (!HasShownEntry())
+        return TTake::NoEntry;
+    StorePending(ui);
+    const std::vector<std::string> there = m_comparison->Lines(m_shownList, m_shownKey);
+    if (there.empty())
+        return TTake::Missing;
+    const std::vector<int> here = ShownLines();
+    TStringList &doc = *m_state.Document;
+    TEditStep step;
+    step.Entry = {m_shownList, m_shownKey};
+    const uint64_t before = doc.Stamp();
+    {
+        TJournalScope journal(doc, step.Changes);
+        if (here.empty()) {
+            // A listed ID without a record gets the folder's, where the page would put a new one.
+            StoreCommaRecord(doc, ",", m_shownKey, there.front());
+        } else {
+            if (doc[here.front()] != there.front())
+                doc.Replace(here.front(), there.front());
+            std::vector<std::string> gained;
+            for (size_t k = 1; k < there.size(); ++k) {
+                const char marker = there[k].front();
+                const auto block = std::find_if(m_state.Special.Blocks.begin(), m_state.Special.Blocks.end(),
+                                                [&](const TSpecialBlock &b) { return b.Marker == marker; });
+                if (block == m_state.Special.Blocks.end())
+                    gained.push_back(there[k]);
+                else if (doc[block->Line] != there[k])
+                    doc.Replace(block->Line, there[k]);
+            }
+            for (const TSpecialBlock &block : m_state.Special.Blocks) {
+                kept += std::none_of(there.begin() + 1, there.end(),
+                                     [&](const std::string &line) { return line.front() == block.Marker; });
+            }
+            // Added after the replacements: an insert moves the lines after it.
+            for (const std::string &line : gained)
+                doc.Insert(SpecialLineHome(doc, line.front()), line);
+        }
+    }
+    DropNoChange(step.Changes);
+    if (step.Changes.empty())
+        return TTake::Same;
+    const TLineJournal applied = step.Changes;
+    const TEntryValues was = m_shownValues;
+    ShowAfterChange(step.Entry, applied, before, ui);
+    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", из папки сравнения";
+    m_history.Push(std::move(step));
+    ReadSaved();
+    return TTake::Done;
 }
 
 bool TEditSession::HasShownEntry() const
@@ -467,6 +529,7 @@ TFolderCheckInput TEditSession::CheckInput() const
         m_state.Document->Stamp();
         input.Lines = *m_state.Document;
     }
+    input.Comparison = m_comparison;
     input.VehiclesPath = DataFilePath(m_state.GameDir, TDataFile::Vehicles);
     input.HandlingPath = DataFilePath(m_state.GameDir, TDataFile::Handling);
     return input;

@@ -5,6 +5,7 @@
 // of it. The page logic (vehicles.h, handling.h) does the showing and the writing back; the session decides when
 // they run and what an action would drop. The window asks it, shows its questions and passes on the answers.
 
+#include "editor/comparison.h"
 #include "editor/editorstate.h"
 #include "editor/entryvalues.h"
 #include "editor/foldercheck.h"
@@ -75,6 +76,8 @@ public:
     const TEntryValues &SavedValues() const { return m_savedValues; }
     // Whether the entry on screen has a line in Document that the file on disk did not have.
     bool ShownEntryNew() const { return m_shownNew; }
+    // Whether the entry on screen has a line in Document at all (a listed vehicle ID may have none).
+    bool ShownEntryHasLine() const { return !ShownLines().empty(); }
     // Whether an entry is on screen, of the loaded file, and what the page would show of it now.
     bool HasShownEntry() const;
     TDataFile ShownList() const { return m_shownList; }
@@ -82,6 +85,17 @@ public:
     // (typing not written back yet becomes a step of its own first).
     enum class TRevert { Done, Same, NotInFile, NoEntry };
     TRevert RevertShown(TControls &ui);
+
+    // The comparison folder, while a comparison is on (null when none): what the entry on screen shows there, and
+    // taking that as one step.
+    void SetComparison(std::shared_ptr<const TComparison> comparison);
+    const std::shared_ptr<const TComparison> &Comparison() const { return m_comparison; }
+    const TEntryValues &ComparedValues() const { return m_comparedValues; }
+    enum class TTake { Done, Same, Missing, NoEntry, NoFile };
+    // The entry on screen gets the folder's lines for it: its own line, and each special line of a marker the
+    // folder's entry has (one it lacks here is added with the others of its kind). kept counts the special lines
+    // of this entry the folder's lacks, which stay.
+    TTake TakeFromComparison(TControls &ui, int &kept);
 
     // Whether the loaded file has changes that Save has not written: an edit written back into Document, or an edit
     // on screen that differs from what the entry showed.
@@ -154,6 +168,8 @@ private:
     TEntryValues m_shownValues;
     TEntryValues m_savedValues;
     bool m_shownNew = false;
+    std::shared_ptr<const TComparison> m_comparison;
+    TEntryValues m_comparedValues;
     uint64_t m_shownChanges = 0;
     // The stamp of Document as loaded or last saved to its file, and the checks.
     uint64_t m_savedStamp = 0;

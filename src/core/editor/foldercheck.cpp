@@ -116,6 +116,10 @@ TFolderCheck::TFolderCheck(TFolderCheckInput input)
     if (!m_problem.empty())
         m_problem.pop_back();
 
+    m_comparison = std::move(input.Comparison);
+    if (m_comparison && m_loaded != TDataFile::None)
+        m_differences = m_comparison->Differences(m_loaded, m_lines);
+
     m_context.emplace(View(m_vehicles, m_hasVehicles), View(m_handling, m_hasHandling));
     // A game whose files already go beyond the unmodified game's tables has a limit adjuster: checked as one.
     m_options.AdjustedLimits = m_context->BeyondUnmodifiedTables();

@@ -6,6 +6,7 @@
 // window keeps one of the file as loaded or last saved, for the Save guard, and one of the file as it stands now,
 // for the check page and the findings of the entry on screen.
 
+#include "editor/comparison.h"
 #include "editor/editorstate.h"
 #include "game/checker.h"
 #include "text/stringlist.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ struct TFolderCheckInput
     QString HandlingPath;
     // Make the page's rows too (a check for the Save guard alone needs none).
     bool Rows = true;
+    // The comparison folder, when one is on: how many entries of the lines in memory differ from it is counted
+    // with the check.
+    std::shared_ptr<const TComparison> Comparison;
 };
 
 class TFolderCheck
@@ -69,6 +74,10 @@ public:
     int Errors() const { return m_errors; }
     int Warnings() const { return m_warnings; }
     int Notes() const { return m_notes; }
+    // How many entries of the file in memory differ from the comparison folder's, and of which comparison; -1
+    // without one.
+    int Differences() const { return m_differences; }
+    const TComparison *ComparedWith() const { return m_comparison.get(); }
     // Why a file was not checked, UTF-8 (empty when both were).
     const std::string &Problem() const { return m_problem; }
 
@@ -104,6 +113,8 @@ private:
     int m_warnings = 0;
     int m_notes = 0;
     bool m_rowsCut = false;
+    std::shared_ptr<const TComparison> m_comparison;
+    int m_differences = -1;
 };
 
 // The errors among errors that are not among known, told apart by what they are and the entry they are about, not
