@@ -1,6 +1,7 @@
 // Every user action through the real windows, headless, on the demo files and on generated files of about 1,000,
 // 10,000 and 100,000 lines. Run with scripts/bench.sh.
 #include "checklist.h"
+#include "editor/comparison.h"
 #include "editor/controls.h"
 #include "editor/foldercheck.h"
 #include "errorbox.h"
@@ -10,6 +11,7 @@
 #include "generate.h"
 #include "startup.h"
 #include "text/records.h"
+#include "tvehedform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,6 +208,92 @@ void LeaveHandlingByDown(benchmark::State &state, QString folder)
     editor.Page(1);
     LeaveByDownKey(state, editor.handling, editor.window, "Edit12");
 }
+
+// One step of the history taken back or made again through the window's buttons, its entry shown: a step made
+// untimed first, then Undo and Redo in turn.
+void UndoRedo(benchmark::State &state, QString folder, bool handling)
+{
+    Editor editor(folder);
+    if (handling)
+        editor.Page(1);
+    QComboBox *box = handling ? editor.handling : editor.vehicles;
+    // Two entries with records in turn: the first picked, edited and left.
+    Editor::Pick(box);
+    EditField(editor.window, handling ? "Edit12" : "Edit1", 1);
+    Editor::Pick(box);
+    auto *undo = Child<QPushButton>(editor.window, "UndoButton");
+    auto *redo = Child<QPushButton>(editor.window, "RedoButton");
+    if (!undo->isEnabled())
+        state.SkipWithError("no step made");
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.ChecksDone();
+        state.ResumeTiming();
+        (undo->isEnabled() ? undo : redo)->click();
+    }
+}
+
+void UndoRedoVehicle(benchmark::State &state, QString folder) { UndoRedo(state, folder, false); }
+void UndoRedoHandling(benchmark::State &state, QString folder) { UndoRedo(state, folder, true); }
+
+// What marking the values adds to showing an entry: its values as the file on disk has them and as the comparison
+// folder does (the folder itself as compared), then the marks beside the controls. An edit waits on screen, so
+// that there is a mark to make.
+void MarkValues(benchmark::State &state, QString folder, bool handling)
+{
+    Editor editor(folder);
+    if (handling)
+        editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    form->Session().SetComparison(std::make_shared<const TComparison>(folder));
+    EditField(editor.window, handling ? "Edit12" : "Edit1", 1);
+    for (auto _ : state) {
+        form->Session().ReadShownValues();
+        form->ShowMarks();
+    }
+}
+
+void MarkVehicleValues(benchmark::State &state, QString folder) { MarkValues(state, folder, false); }
+void MarkHandlingValues(benchmark::State &state, QString folder) { MarkValues(state, folder, true); }
+
+// 10,000 steps of the history, each an entry's field written back as the window does it: what they add to the heap,
+// with the history's own count of the bytes it holds.
+void HistoryMemory(benchmark::State &state, QString folder, bool handling)
+{
+    for (auto _ : state) {
+        Editor editor(folder);
+        if (handling)
+            editor.Page(1);
+        QComboBox *box = handling ? editor.handling : editor.vehicles;
+        auto *form = static_cast<TVehEdForm *>(editor.window);
+        // Between two entries with records: the edit of each written back as one step.
+        Editor::Pick(box);
+        const auto leave = [&](int round) {
+            EditField(editor.window, handling ? "Edit12" : "Edit1", round);
+            Editor::Pick(box);
+        };
+        for (int round = 1; round <= 20; ++round)
+            leave(round);
+        editor.ChecksDone();
+#ifdef __GLIBC__
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+#endif
+        const size_t historyBefore = form->Session().History().Bytes();
+        for (int round = 21; round < 10021; ++round)
+            leave(round);
+        editor.ChecksDone();
+#ifdef __GLIBC__
+        malloc_trim(0);
+        state.counters["heap_MB"] = double(mallinfo2().uordblks - before) / 1e6;
+#endif
+        state.counters["history_MB"] = double(form->Session().History().Bytes() - historyBefore) / 1e6;
+        state.counters["steps"] = double(form->Session().History().Steps());
+    }
+}
+
+void HistoryMemoryVehicles(benchmark::State &state, QString folder) { HistoryMemory(state, folder, false); }
+void HistoryMemoryHandling(benchmark::State &state, QString folder) { HistoryMemory(state, folder, true); }
 
 void ShowMassPage(benchmark::State &state, QString folder)
 {
@@ -413,6 +501,33 @@ void LoadAgainstFloor(benchmark::State &state, QString file, bool fresh)
             lines.LoadFromFile(file);
             benchmark::DoNotOptimize(lines.Count());
         });
+}
+
+// Reading a comparison folder (both files, and their entries by key) against reading both files' bytes.
+void ComparisonAgainstFloor(benchmark::State &state, QString folder)
+{
+    const QStringList files = {folder + "/data/vehicles.ide", folder + "/data/handling.cfg"};
+    std::vector<QByteArray> buffers;
+    for (const QString &file : files)
+        buffers.emplace_back(QFileInfo(file).size(), Qt::Uninitialized);
+    std::shared_ptr<const TComparison> held;
+    PairedWithFloor(
+        state,
+        [&] {
+            for (size_t i = 0; i < files.size(); ++i) {
+                QByteArray block(buffers[i].size(), Qt::Uninitialized);
+                QFile f(files[int(i)]);
+                if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+                    f.read(block.data(), block.size()) != block.size())
+                    state.SkipWithError("cannot read");
+                buffers[i] = std::move(block);
+            }
+        },
+        [&] {
+            held = std::make_shared<const TComparison>(folder);
+            benchmark::DoNotOptimize(held.get());
+        },
+        [&] { held.reset(); });
 }
 
 // Floor of a save: writing the bytes the save writes (the file as loaded and saved once) with QSaveFile, flushed
@@ -905,6 +1020,10 @@ int main(int argc, char **argv)
         {"leave_handling_by_down", LeaveHandlingByDown},
         {"fill_handling_list", FillHandlingList},
         {"first_show", FirstShow},
+        {"undo_redo_vehicle", UndoRedoVehicle},
+        {"undo_redo_handling", UndoRedoHandling},
+        {"mark_vehicle_values", MarkVehicleValues},
+        {"mark_handling_values", MarkHandlingValues},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
@@ -984,6 +1103,18 @@ int main(int argc, char **argv)
                                      g_datasets.back().folder, file)
             ->UseManualTime()
             ->MinTime(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::RegisterBenchmark("comparison_against_floor/100000", ComparisonAgainstFloor, g_datasets.back().folder)
+        ->UseManualTime()
+        ->MinTime(3)
+        ->Unit(benchmark::kMillisecond);
+    for (const bool handling : {false, true}) {
+        benchmark::RegisterBenchmark(handling ? "history_10000_steps/100000/handling.cfg"
+                                              : "history_10000_steps/100000/vehicles.ide",
+                                     handling ? HistoryMemoryHandling : HistoryMemoryVehicles, g_datasets.back().folder)
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
 

@@ -14,6 +14,7 @@
 #include "game/checkreport.h"
 #include "game/plural.h"
 #include "standinfont.h"
+#include "statustext.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "text/records.h"
@@ -203,7 +204,7 @@ void TVehEdForm::Build()
         label->adjustSize();
     }
 
-    m_statusText = new QLabel(m_ui->StatusBar);
+    m_statusText = new TStatusText(m_ui->StatusBar);
     m_statusText->setObjectName("StatusText");
     m_ui->StatusBar->setFont(QApplication::font(m_ui->StatusBar));
     m_ui->StatusBar->addWidget(m_statusText, 1);

@@ -80,6 +80,9 @@ public:
     std::string ShownSpecialValue(int block, int value) const override;
     uint64_t ChangeCount() const override { return m_changes; }
 
+    // The marks beside the values of the entry on screen that differ from the file on disk or the comparison folder.
+    void ShowMarks();
+
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;
     void setVisible(bool visible) override;
@@ -115,8 +118,6 @@ private:
     void ShowEntryFindings();
     // The buttons and commands of the history, with the steps they would take.
     void ShowHistory();
-    // The marks beside the values of the entry on screen that differ from the file on disk.
-    void ShowMarks();
     // After a step of the history: the entry's file is on screen on the page the user is on when that page shows
     // it, else on its first page; reaching that page reads nothing.
     void ReachEntryPage(TDataFile list);

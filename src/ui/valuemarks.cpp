@@ -25,7 +25,9 @@ void Place(QWidget *bar, QWidget *control, bool left, bool on)
         return;
     if (on) {
         const QRect at = control->geometry();
-        bar->setGeometry(left ? at.left() - kBarWidth - 1 : at.right() + 2, at.top(), kBarWidth, at.height());
+        // Both at the left edge, the comparison's outermost: a box's right edge is often another's left.
+        const int x = at.left() - (left ? 1 : 2) * (kBarWidth + 1);
+        bar->setGeometry(x, at.top(), kBarWidth, at.height());
         bar->raise();
     }
     bar->setVisible(on);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The marks beside an entry's values: a value that differs from the file on disk gets a bar at its control's left
-// edge and its text in bold; one that differs from the comparison folder a bar at the right edge and its text
+// The marks beside an entry's values: a value that differs from the file on disk gets an orange bar at its control's
+// left edge and its text in bold; one that differs from the comparison folder a blue bar further left and its text
 // underlined. The control's tooltip gains a line with the other value. The bars lie over the page and take no
 // clicks.
 

@@ -4,6 +4,7 @@
 // question and a refused save. A second argument enlarges them by that factor. The copy always lies at the same
 // path, which the pictures show, so that the same sources give the same pictures.
 
+#include "editor/comparison.h"
 #include "errorbox.h"
 #include "startup.h"
 #include "tsadirform.h"
@@ -239,6 +240,33 @@ int main(int argc, char *argv[])
     boxes.Next(out + "/unsaved-question.png", u("Не сохранять"));
     ClickTab(editor, general);
     ok = boxes.Came() && ok;
+
+    // Trying values: vehicle 400's wheel sizes changed and written back, compared with a backup whose frequency is
+    // another: the marks of both, and the comparison's count in the status bar.
+    const QString backup = game + "-backup";
+    QDir().mkpath(backup + "/data");
+    for (const char *file : {"/data/vehicles.ide", "/data/handling.cfg"})
+        ok = QFile::copy(game + file, backup + file) && ok;
+    ok = ReplaceInFile(backup + "/data/vehicles.ide", "richfamily, 10, 0, 0, -1, 0.768,",
+                       "richfamily, 25, 0, 0, -1, 0.768,") &&
+         ok;
+    Pick(vehicleList, 0);
+    TypeOver(Child<QWidget>(editor, "Edit9"), "0.8");
+    TypeOver(Child<QWidget>(editor, "Edit10"), "0.8");
+    Pick(vehicleList, 409 - 400);
+    Pick(vehicleList, 0);
+    // As «Сравнить с папкой…» leaves it, without its folder dialog: the count comes with the next check.
+    editor->Session().SetComparison(std::make_shared<const TComparison>(backup));
+    editor->ShowMarks();
+    editor->RecheckButtonClick();
+    ok = CheckFinished(editor) && ok;
+    QApplication::processEvents();
+    ok = Save(editor, out + "/compare.png") && ok;
+    editor->Session().SetComparison(nullptr);
+    QDir(backup).removeRecursively();
+    // Back to the file as loaded.
+    while (Child<QWidget>(editor, "UndoButton")->isEnabled())
+        QTest::mouseClick(Child<QWidget>(editor, "UndoButton"), Qt::LeftButton);
 
     // A save onto a read-only file: the error box with what to do.
     QFile::setPermissions(vehicles, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,28 +22,26 @@ class TEntryIndex
 {
 public:
     TEntryIndex() = default;
-    // The lines must stay as they are while the index is used.
+    // The index looks into the lines: they must stay as they are while it is used, and be the ones passed to it.
+    // Looking up a handling entry's special lines makes their index at the first look-up: an index is for one
+    // thread at a time.
     TEntryIndex(const TStringList &lines, TDataFile file);
 
     // Where the entry's own line stands: the vehicle's record (the first line whose first field is the ID, else one
     // whose first field is the ID with blanks around it), the handling entry's car line (the first whose first
     // field is the name); -1 when none.
-    int MainLine(std::string_view key) const;
+    int MainLine(const TStringList &lines, std::string_view key) const;
     // The entry's lines as RenderEntry takes them: its own line, then a handling entry's special lines, the one of
     // each marker that the game keeps. Empty when the entry has no line.
     std::vector<std::string> Lines(const TStringList &lines, std::string_view key) const;
 
 private:
-    struct THash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    using TMap = std::unordered_map<std::string, int, THash, std::equal_to<>>;
     TDataFile m_file = TDataFile::None;
-    TMap m_exact;
-    TMap m_loose;
-    // Made once with the index; looking up a name in it changes nothing.
+    // Each line's key hash, in file order: made in one pass as the file is read, and looked through in one pass of
+    // a few hundred kilobytes for each entry shown, which is quicker than the entry's showing itself.
+    std::vector<uint32_t> m_hashes;
+    // Records written with blanks around their ID, found by the ID without them; few files have any.
+    std::unordered_map<std::string, int> m_loose;
     mutable TSpecialIndex m_specials;
 };
 
@@ -72,7 +71,8 @@ public:
     std::vector<std::string> Lines(TDataFile file, std::string_view key) const;
     TEntryValues Values(TDataFile file, const std::string &key) const;
     // How many entries of the lines (a Document of that file) show other values than the folder's, or are not in
-    // it at all: the vehicles with a record among those the vehicle list shows, every handling entry listed.
+    // it at all: the vehicles with a record among those the vehicle list shows, every handling entry listed. Made
+    // off the window's thread: it looks up entries by indexes of its own.
     int Differences(TDataFile file, const TStringList &lines) const;
 
 private:

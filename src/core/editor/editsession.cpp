@@ -119,8 +119,13 @@ void TEditSession::RememberShown(TDataFile list, TControls &ui, bool whole)
                                                : ui.Text("HandlingBox");
     m_shownValues = ShownEntryValues(list, m_state, ui);
     m_shownChanges = ui.ChangeCount();
+    ReadShownValues();
+}
+
+void TEditSession::ReadShownValues()
+{
     ReadSaved();
-    m_comparedValues = m_comparison && m_shownIndex >= 0 ? m_comparison->Values(list, m_shownKey) : TEntryValues{};
+    m_comparedValues = m_comparison && HasShownEntry() ? m_comparison->Values(m_shownList, m_shownKey) : TEntryValues{};
 }
 
 void TEditSession::SetComparison(std::shared_ptr<const TComparison> comparison)

@@ -74,6 +74,9 @@ public:
     // The entry on screen as the file on disk has it (as last loaded or saved), control by control; not Exists
     // when the file did not have the entry then.
     const TEntryValues &SavedValues() const { return m_savedValues; }
+    // Reads the entry on screen's values again, as the file on disk has them and as the comparison folder does:
+    // done at every showing of an entry.
+    void ReadShownValues();
     // Whether the entry on screen has a line in Document that the file on disk did not have.
     bool ShownEntryNew() const { return m_shownNew; }
     // Whether the entry on screen has a line in Document at all (a listed vehicle ID may have none).
