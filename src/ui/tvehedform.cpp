@@ -549,8 +549,10 @@ void TVehEdForm::ShowEntryFindings()
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
     std::vector<TFinding> vehicle;
     std::vector<TFinding> handling;
-    if (check && m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0)
-        vehicle = check->VehicleFindings(400 + m_ui->VehicleBox->currentIndex());
+    const TSectionIds &ids = State().VehicleIds;
+    if (check && m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0 &&
+        m_ui->VehicleBox->currentIndex() < ids.Entries.Count())
+        vehicle = check->VehicleFindings(ids.IdOf(m_ui->VehicleBox->currentIndex()));
     if (check && m_session.Loaded() == TDataFile::Handling && m_ui->HandlingBox->currentIndex() >= 0)
         handling = check->HandlingFindings(Text("HandlingBox"));
     show(m_ui->VehicleFindings, vehicle);
@@ -583,12 +585,13 @@ void TVehEdForm::CheckListActivated(int checkRow)
         return true;
     };
     if (row.Kind == TLineKind::Vehicle) {
-        if (!row.HasId || row.Id < 400 || row.Id > 611) {
-            SetStatusText(QString::fromUtf8("%1: запись с ID вне 400–611 в списке машин не показывается").arg(where));
+        if (!row.HasId) {
+            SetStatusText(QString::fromUtf8("%1: у записи нет ID, который прочтёт игра, в списке машин её нет").arg(where));
             return;
         }
-        if (reach(m_ui->TabSheet1, TDataFile::Vehicles))
-            pick(m_ui->VehicleBox, int(row.Id) - 400, TDataFile::Vehicles);
+        if (reach(m_ui->TabSheet1, TDataFile::Vehicles) &&
+            !pick(m_ui->VehicleBox, VehicleListIndex(State(), std::to_string(row.Id)), TDataFile::Vehicles))
+            SetStatusText(QString::fromUtf8("%1: записи с этим ID нет в списке машин (она вне раздела cars)").arg(where));
         return;
     }
     const bool special = row.Kind == TLineKind::Bike || row.Kind == TLineKind::Flying || row.Kind == TLineKind::Boat;

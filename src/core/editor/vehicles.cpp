@@ -76,7 +76,7 @@ private:
 
 void FillList(TEditorState &state, TControls &ui)
 {
-    state.VehicleIds = TrackSectionIds(*state.Document, "cars", kFirstId, kLastId);
+    state.VehicleIds = TrackSectionIds(*state.Document, "cars", kFirstId, kLastId, true);
     state.VehicleIdsStamp = state.Document->Stamp();
     ui.SetItems("VehicleBox", state.VehicleIds.Entries);
 }
