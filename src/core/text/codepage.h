@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,5 @@ int UnicodeToCp1251(char16_t ch);
 std::string Cp1251ToUtf8(std::string_view text);
 // The same, appended to out.
 void AppendCp1251ToUtf8(std::string &out, std::string_view text);
+// UTF-8 text as windows-1251 bytes; nothing when a character has no byte there.
+std::optional<std::string> Utf8ToCp1251(std::string_view text);
