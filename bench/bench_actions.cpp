@@ -3,6 +3,7 @@
 #include "checklist.h"
 #include "editor/comparison.h"
 #include "editor/controls.h"
+#include "editor/entries.h"
 #include "editor/foldercheck.h"
 #include "errorbox.h"
 #include "folderchecker.h"
@@ -947,6 +948,115 @@ void FillHandlingList(benchmark::State &state, QString folder)
         controls->SetItems("HandlingBox", lists[turn++ % 2]);
 }
 
+// Whole entries at the window's level, through the session as the commands call it, each step undone untimed:
+// a new entry (its list made again included), a deletion, the look-up its question makes of what the game would
+// miss, a line pasted onto the screen, and the list made again from the file alone.
+void NewVehicleEntry(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    const int64_t id = ProposedVehicleId(form->Session().UsedIds());
+    for (auto _ : state) {
+        form->RunCommand([&] { form->Session().AddVehicle(*form, id, "fresh", "fresh"); });
+        state.PauseTiming();
+        form->RunCommand([&] { form->Session().Undo(*form); });
+        state.ResumeTiming();
+    }
+}
+
+void NewHandlingEntry(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    for (auto _ : state) {
+        form->RunCommand([&] { form->Session().AddHandlingCopy(*form, "FRESHNAME"); });
+        state.PauseTiming();
+        form->RunCommand([&] { form->Session().Undo(*form); });
+        state.ResumeTiming();
+    }
+}
+
+void DeleteEntry(benchmark::State &state, QString folder, bool handling)
+{
+    Editor editor(folder);
+    if (handling)
+        editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    Editor::Pick(handling ? editor.handling : editor.vehicles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TEditSession::TDeletion deletion = form->Session().PlanDeletion();
+        state.ResumeTiming();
+        form->RunCommand([&] { form->Session().Delete(*form, deletion); });
+        state.PauseTiming();
+        form->RunCommand([&] { form->Session().Undo(*form); });
+        state.ResumeTiming();
+    }
+}
+
+void DeleteVehicleEntry(benchmark::State &state, QString folder) { DeleteEntry(state, folder, false); }
+
+// The handling list made again from the file, as after a new entry or a deletion.
+void RebuildHandlingList(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    const TStringList &doc = *form->State().Document;
+    for (auto _ : state) {
+        TStringList names;
+        std::vector<int> sources;
+        CollectFields(doc, " ", "", "^%$;!", names, true, 1, &sources);
+        form->SetItems("HandlingBox", std::move(names));
+    }
+}
+
+// What the deletion's question says the game would miss: the errors a deletion brings, looked up in the check.
+void DeletionQuestion(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    Editor::Pick(editor.handling);
+    editor.ChecksDone();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form->Session().PlanDeletion().Errors.size());
+}
+void DeleteHandlingEntry(benchmark::State &state, QString folder) { DeleteEntry(state, folder, true); }
+
+void PasteOntoScreen(benchmark::State &state, QString folder, bool handling)
+{
+    Editor editor(folder);
+    if (handling)
+        editor.Page(1);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    const TDataFile file = handling ? TDataFile::Handling : TDataFile::Vehicles;
+    QString text;
+    for (const std::string &line : form->Session().ShownEntryLines())
+        text += QString::fromLatin1(line.c_str()) + "\r\n";
+    for (auto _ : state) {
+        const TPastedEntry pasted = ReadPastedEntry(file, text.toStdU16String());
+        const std::string key = handling ? form->Text("HandlingBox") : pasted.Key;
+        form->RunCommand([&] { form->Session().PutOnScreen(*form, RenderEntry(file, key, pasted.Lines)); });
+    }
+}
+
+void PasteVehicle(benchmark::State &state, QString folder) { PasteOntoScreen(state, folder, false); }
+void PasteHandling(benchmark::State &state, QString folder) { PasteOntoScreen(state, folder, true); }
+
+// The vehicle list made again from the file, as after a new record or a deletion.
+void FillVehicleList(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    const TStringList &doc = *form->State().Document;
+    for (auto _ : state) {
+        TSectionIds ids = TrackSectionIds(doc, "cars", 400, 611, true);
+        form->SetItems("VehicleBox", std::move(ids.Entries));
+    }
+}
+
 // Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once.
 void StartProcess(benchmark::State &state, QString program)
 {
@@ -1024,12 +1134,26 @@ int main(int argc, char **argv)
         {"undo_redo_handling", UndoRedoHandling},
         {"mark_vehicle_values", MarkVehicleValues},
         {"mark_handling_values", MarkHandlingValues},
+        {"new_vehicle", NewVehicleEntry},
+        {"new_handling_entry", NewHandlingEntry},
+        {"paste_vehicle", PasteVehicle},
+        {"paste_handling", PasteHandling},
+        {"fill_vehicle_list", FillVehicleList},
+        {"deletion_question", DeletionQuestion},
+        {"rebuild_handling_list", RebuildHandlingList},
     };
     for (const Dataset &d : g_datasets) {
         for (const auto &[name, action] : actions) {
             benchmark::RegisterBenchmark((std::string(name) + "/" + d.name.toStdString()).c_str(), action, d.folder)
                 ->Unit(benchmark::kMillisecond);
         }
+        // Each deletion's question checks the folder first, untimed: a fixed number keeps the rows short.
+        const std::pair<const char *, Action> deletions[] = {{"delete_vehicle/", DeleteVehicleEntry},
+                                                             {"delete_handling_entry/", DeleteHandlingEntry}};
+        for (const auto &[name, action] : deletions)
+            benchmark::RegisterBenchmark((std::string(name) + d.name.toStdString()).c_str(), action, d.folder)
+                ->Iterations(40)
+                ->Unit(benchmark::kMillisecond);
         for (const char *file : {"vehicles.ide", "handling.cfg"}) {
             const QString path = d.folder + "/data/" + file;
             benchmark::RegisterBenchmark(("wc_l/" + d.name.toStdString() + "/" + file).c_str(), WcL, path)

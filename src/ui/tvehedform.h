@@ -90,6 +90,9 @@ public:
 
     // The marks beside the values of the entry on screen that differ from the file on disk or the comparison folder.
     void ShowMarks();
+    // Runs a command as the window's events run their handlers: the error box for a failure, then the title, the
+    // buttons, the marks and the checks brought up to date once.
+    void RunCommand(const std::function<void()> &handler) { Run(handler); }
 
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;

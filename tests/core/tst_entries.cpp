@@ -319,6 +319,9 @@ void TestEntries::newHandlingEntryAndUndo()
     QVERIFY(now[now.indexOf("; flying") - 1].startsWith("!  SLIM 0.20"));
     QCOMPARE(m_ui.special.Blocks.size(), size_t(1));
     m_session->Undo(m_ui);
+    // Back on the entry it was copied from.
+    QCOMPARE(Q(m_ui.Text("HandlingBox")), "LEANER");
+    QVERIFY(m_session->HasShownEntry());
     m_session->Save(m_ui);
     QCOMPARE(ReadAll(FilePath(TDataFile::Handling)), before);
 }

@@ -7,6 +7,7 @@
 #include "text/records.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     void readOnlyEntriesNeverChangeOrGrow_data();
     void readOnlyEntriesNeverChangeOrGrow();
     void followsTheDocumentAfterStores();
+    void indexFollowsLinesAddedAndTakenAway();
 
 private:
     void Pick(const QString &entry);
@@ -270,6 +272,34 @@ void TestExtraData::followsTheDocumentAfterStores()
     TabSheet2Show(m_state, m_ui);
     Pick("SKIFF");
     QCOMPARE(Q(m_ui.special.Blocks.at(0).Values.at(0)), "0.60");
+}
+
+// After lines inserted and deleted one by one, the special lines' index brought along by each equals one made anew.
+void TestExtraData::indexFollowsLinesAddedAndTakenAway()
+{
+    QRandomGenerator rng(20270103);
+    static const char *const pieces[] = {"! A 1", "!B 1", "$ B 2", "% A 3",   "A 1",
+                                         "B 2",   "; c",  "",      "  ! C 1", "$\tC 4"};
+    for (int round = 0; round < 300; ++round) {
+        TStringList doc;
+        for (int i = int(rng.bounded(12)); i > 0; --i)
+            doc.Add(pieces[rng.bounded(int(std::size(pieces)))]);
+        TSpecialIndex index;
+        FindSpecialData(doc, index, {});
+        for (int step = 0; step < 6; ++step) {
+            const bool insert = doc.Count() == 0 || rng.bounded(2) == 0;
+            const int at = int(rng.bounded(doc.Count() + (insert ? 1 : 0)));
+            const std::string text = insert ? pieces[rng.bounded(int(std::size(pieces)))] : std::string(doc[at]);
+            if (insert)
+                doc.Insert(at, text);
+            else
+                doc.Delete(at);
+            FollowSpecialIndex(index, at, text, insert);
+            TSpecialIndex anew;
+            FindSpecialData(doc, anew, {});
+            QVERIFY2(index.ByName == anew.ByName, qPrintable(QString("round %1 step %2").arg(round).arg(step)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExtraData)

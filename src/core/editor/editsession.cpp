@@ -313,9 +313,10 @@ void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &
         FollowHandlingChanges(m_state, ui, applied, before);
     int index = entry.List == TDataFile::Vehicles ? VehicleListIndex(m_state, entry.Key)
                                                   : HandlingListIndex(m_state, entry.Key);
-    // An entry the step took away: the list stands where it was, on an entry that has a line to show.
+    // An entry the step took away: the list stands where it was, on an entry that has a line to show. The list
+    // knows which IDs have a record without a search of the file.
     const bool gone =
-        entry.List == TDataFile::Vehicles ? VehicleRecordLine(*m_state.Document, entry.Key) < 0 : index < 0;
+        entry.List == TDataFile::Vehicles ? index < 0 || m_state.VehicleIds.NamedBy[size_t(index)] < 0 : index < 0;
     if (gone && entry.List == TDataFile::Vehicles) {
         const TSectionIds &ids = m_state.VehicleIds;
         const int from = std::clamp(index >= 0 ? index : entry.Index, 0, std::max(0, ids.Entries.Count() - 1));
@@ -388,8 +389,8 @@ void TEditSession::AddVehicleRecord(TControls &ui, const std::string &line, int6
         throw TarrowbyError("В файле нет раздела cars: новой машине некуда встать. Машина не добавлена");
     const std::string key = std::to_string(id);
     const std::string model = ExtractField(line, ",", 2, 1);
-    InsertAsStep(ui, {TDataFile::Vehicles, key, -1}, "новая машина " + key + " " + Cp1251ToUtf8(Trim(model)), {line},
-                 [home](const TStringList &, const std::string &) { return home; });
+    InsertAsStep(ui, {TDataFile::Vehicles, key, m_shownIndex}, "новая машина " + key + " " + Cp1251ToUtf8(Trim(model)),
+                 {line}, [home](const TStringList &, const std::string &) { return home; });
 }
 
 void TEditSession::AddHandlingCopy(TControls &ui, const std::string &name)
@@ -410,7 +411,7 @@ void TEditSession::AddHandlingLines(TControls &ui, const std::string &name, cons
     if (m_state.Loaded != TDataFile::Handling || !m_state.Document)
         return;
     StorePending(ui);
-    InsertAsStep(ui, {TDataFile::Handling, name, -1}, "новая запись " + Cp1251ToUtf8(name), lines,
+    InsertAsStep(ui, {TDataFile::Handling, name, m_shownIndex}, "новая запись " + Cp1251ToUtf8(name), lines,
                  [](const TStringList &doc, const std::string &line) {
                      return NewHandlingLineHome(doc, HandlingLineKind(line));
                  });
@@ -449,9 +450,13 @@ TEditSession::TDeletion TEditSession::PlanDeletion() const
     std::sort(deletion.Lines.begin(), deletion.Lines.end());
     deletion.Lines.erase(std::unique(deletion.Lines.begin(), deletion.Lines.end()), deletion.Lines.end());
 
+    // The lines as comments in their places: the game skips them as it would skip lines that are not there, and
+    // the guard's look-ups of lines changed in place answer without checking the whole folder again. The errors'
+    // lines are those of the file as it stands.
     TStringList after = doc;
-    for (auto line = deletion.Lines.rbegin(); line != deletion.Lines.rend(); ++line)
-        after.Delete(*line);
+    const std::string comment = m_shownList == TDataFile::Vehicles ? "#" : ";";
+    for (int line : deletion.Lines)
+        after.Replace(line, comment);
     if (CurrentCheckUpToDate()) {
         deletion.Errors = m_current->NewErrors(after);
     } else {

@@ -185,14 +185,21 @@ int NewHandlingLineHome(const TStringList &doc, THandlingKind kind)
 {
     int last = -1;
     int end = doc.Count();
-    for (int i = 0; i < doc.Count(); ++i) {
-        const std::string_view line = doc[i];
-        if (IsEndLine(line)) {
-            end = i;
+    const auto texts = doc.Texts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view line = texts[i];
+        // The kind is told by the first byte after the blanks: the full look is for the few lines it may concern.
+        size_t at = 0;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
+        if (at == line.size())
+            continue;
+        if (line[at] == ';' && IsEndLine(line)) {
+            end = int(i);
             break;
         }
-        if (!SkipGameBlanks(line).empty() && HandlingLineKind(line) == kind)
-            last = i;
+        if (HandlingLineKind(line) == kind)
+            last = int(i);
     }
     return last >= 0 ? last + 1 : end;
 }

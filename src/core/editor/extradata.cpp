@@ -219,6 +219,24 @@ std::string BuildSpecialLine(char marker, std::string_view name, const std::vect
     return line;
 }
 
+void FollowSpecialIndex(TSpecialIndex &index, int line, std::string_view text, bool inserted)
+{
+    // Every line after it moves by one.
+    for (auto &[name, lines] : index.ByName) {
+        if (!inserted)
+            std::erase(lines, line);
+        for (int &at : lines) {
+            if (at >= line + (inserted ? 0 : 1))
+                at += inserted ? 1 : -1;
+        }
+    }
+    if (inserted && MayBeSpecial(text)) {
+        std::vector<int> &lines = index.ByName[std::string(NameOf(text))];
+        lines.insert(std::upper_bound(lines.begin(), lines.end(), line), line);
+    }
+    std::erase_if(index.ByName, [](const auto &entry) { return entry.second.empty(); });
+}
+
 TSpecialData FindSpecialData(const TStringList &doc, TSpecialIndex &index, std::string_view key)
 {
     TSpecialData data;

@@ -95,6 +95,10 @@ struct TSpecialIndex
     std::unordered_map<std::string, std::vector<int>> ByName;
 };
 
+// The index follows a line of the Document inserted at index (inserted) or deleted from it (the line's text given),
+// when it was made from the Document as it was just before; the stamp is then the Document's now.
+void FollowSpecialIndex(TSpecialIndex &index, int line, std::string_view text, bool inserted);
+
 // The special lines of the entry with this key (trimmed, compared byte for byte with the names).
 TSpecialData FindSpecialData(const TStringList &doc, TSpecialIndex &index, std::string_view key);
 

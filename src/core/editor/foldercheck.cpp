@@ -29,6 +29,36 @@ TErrorKey KeyOf(const TFinding &finding)
 
 bool IsError(const TFinding &finding) { return CatalogueEntry(finding.Check).Severity == TSeverity::Error; }
 
+// Sorted keys, each of which accounts for one finding like it: taking one marks it, rather than erasing it, which
+// over the findings of a big file would move the rest of the array at each of them.
+class TKnownErrors
+{
+public:
+    explicit TKnownErrors(std::vector<TErrorKey> keys)
+        : m_keys(std::move(keys))
+        , m_taken(m_keys.size(), 0)
+    {
+        std::sort(m_keys.begin(), m_keys.end());
+    }
+    // Whether a key like this one is left, which is then taken.
+    bool Take(const TErrorKey &key)
+    {
+        const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), key);
+        if (first == last)
+            return false;
+        uint32_t &taken = m_taken[size_t(first - m_keys.begin())];
+        if (taken == uint32_t(last - first))
+            return false;
+        ++taken;
+        return true;
+    }
+
+private:
+    std::vector<TErrorKey> m_keys;
+    // Per key that starts a run of equal ones, how many of the run are taken.
+    std::vector<uint32_t> m_taken;
+};
+
 } // namespace
 
 std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vector<TFinding> &known)
@@ -37,14 +67,8 @@ std::vector<TFinding> ErrorsBeyond(std::vector<TFinding> errors, const std::vect
     keys.reserve(known.size());
     for (const TFinding &finding : known)
         keys.push_back(KeyOf(finding));
-    std::sort(keys.begin(), keys.end());
-    std::erase_if(errors, [&](const TFinding &finding) {
-        const auto found = std::lower_bound(keys.begin(), keys.end(), KeyOf(finding));
-        if (found == keys.end() || *found != KeyOf(finding))
-            return false;
-        keys.erase(found);
-        return true;
-    });
+    TKnownErrors taken(std::move(keys));
+    std::erase_if(errors, [&](const TFinding &finding) { return taken.Take(KeyOf(finding)); });
     return errors;
 }
 
@@ -168,7 +192,7 @@ std::vector<TFinding> TFolderCheck::NewErrors(const TStringList &now) const
         if (IsError(finding))
             before.push_back(KeyOf(finding));
     });
-    std::sort(before.begin(), before.end());
+    TKnownErrors known(std::move(before));
     const QByteArray bytes = now.Joined();
     const std::optional<std::string_view> changed(std::string_view(bytes.constData(), size_t(bytes.size())));
     const TCheckContext after(m_loaded == TDataFile::Vehicles ? changed : View(m_vehicles, m_hasVehicles),
@@ -177,11 +201,8 @@ std::vector<TFinding> TFolderCheck::NewErrors(const TStringList &now) const
     after.Check(m_options, [&](const TFinding &finding) {
         if (!IsError(finding))
             return;
-        const auto found = std::lower_bound(before.begin(), before.end(), KeyOf(finding));
-        if (found != before.end() && *found == KeyOf(finding)) {
-            before.erase(found);
+        if (known.Take(KeyOf(finding)))
             return;
-        }
         TFinding copy = finding;
         // The line's text lives in the bytes of this call: the finding keeps no view into them.
         copy.LineText = {};

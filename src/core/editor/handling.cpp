@@ -448,14 +448,32 @@ void FollowHandlingChanges(TEditorState &state, TControls &ui, const TLineJourna
         replaced.try_emplace(change.Index, change.Before);
     }
     bool sameSpecials = inPlace;
-    for (const auto &[index, old] : replaced) {
+    for (const auto &[index, old] : inPlace ? replaced : std::map<int, std::string>{}) {
         const TSpecialLine was = ReadSpecialLine(old);
         const TSpecialLine now = ReadSpecialLine(doc[index]);
         if (was.Shape != now.Shape || was.Marker != now.Marker || was.Name != now.Name)
             sameSpecials = false;
     }
-    if (state.SpecialIndex.Made && state.SpecialIndex.Stamp == before && sameSpecials)
-        state.SpecialIndex.Stamp = doc.Stamp();
+    if (state.SpecialIndex.Made && state.SpecialIndex.Stamp == before) {
+        if (sameSpecials) {
+            state.SpecialIndex.Stamp = doc.Stamp();
+        } else if (!inPlace) {
+            // Lines added or taken away, as new entries and deletions make them: the index follows each.
+            bool followed = true;
+            for (const TLineEdit &change : applied) {
+                if (change.What == TLineEdit::Kind::Replace) {
+                    followed = false;
+                    break;
+                }
+                const bool inserted = change.What == TLineEdit::Kind::Insert;
+                FollowSpecialIndex(state.SpecialIndex, change.Index, inserted ? change.After : change.Before, inserted);
+            }
+            if (followed)
+                state.SpecialIndex.Stamp = doc.Stamp();
+            else
+                state.SpecialIndex.Made = false;
+        }
+    }
     if (inPlace && state.HandlingSourcesStamp == before) {
         for (const auto &[index, old] : replaced) {
             if (const auto splice = RecollectLine(doc, index, old, " ", kCommentChars, true, 1, state.HandlingSources))

@@ -18,7 +18,8 @@ struct TStepEntry
 {
     TDataFile List = TDataFile::None;
     std::string Key;
-    // Its place in the list when the step was made: where the list stands after a step takes the entry away.
+    // Where the list stands when the step has taken the entry away (undone a new entry, made a deletion): the place
+    // of the entry on screen when the step was made.
     int Index = -1;
 };
 

@@ -72,8 +72,27 @@ int FindBlankRecord(const TStringList &list, std::string_view key, std::string_v
         return g_memo.index;
     const std::string wanted = Trim(key);
     int found = -1;
+    // With blanks for the delimiter (the handling file's), field 1 is the line up to its first blank or tab: it is
+    // compared where it stands, without making a text of it for each line of a long file.
+    const bool blanks = delimiter.find_first_not_of(" \t") == std::string_view::npos && !delimiter.empty();
     for (int i = 0; i < list.Count(); ++i) {
-        if (Trim(BlankKey(list[i], delimiter)) == wanted) {
+        const std::string_view line = list[i];
+        if (blanks) {
+            size_t end = 0;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+                ++end;
+            std::string_view field = line.substr(0, end);
+            while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32)
+                field.remove_prefix(1);
+            while (!field.empty() && static_cast<unsigned char>(field.back()) <= 32)
+                field.remove_suffix(1);
+            if (field == wanted) {
+                found = i;
+                break;
+            }
+            continue;
+        }
+        if (Trim(BlankKey(line, delimiter)) == wanted) {
             found = i;
             break;
         }
