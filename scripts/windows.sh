@@ -163,6 +163,23 @@ demo_is_clean() {
     echo "$what: demo folder in place, tarrowby-check.exe finds nothing in it ($report)"
 }
 
+# The unzipped tarrowby.exe, given the demo folder as a folder dragged onto it is given, shows its dialog with the
+# folder in the box and Qt's own texts in Russian from the translation in the zip: the check plugin of the tests
+# prints what the program shows and ends it.
+# Usage: zip_starts_in_russian WINE UNZIPPED_FOLDER
+zip_starts_in_russian() {
+    local wine="$1" unzipped="$2" shown expected
+    expected="$(printf 'shown: Директория San Andreas\nbox: %s\nCancel: Отмена' "$(win_path "$unzipped/demo")")"
+    shown="$(env -u WINEPATH QT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
+        QT_QPA_GENERIC_PLUGINS=tarrowbystartcheck xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
+        "$(win_path "$unzipped/demo")" | tr -d '\r')" || fail "the unzipped tarrowby.exe did not start: $shown"
+    [ "$shown" = "$expected" ] || fail "the unzipped tarrowby.exe showed:
+$shown
+and not:
+$expected"
+    echo "the zip: tarrowby.exe takes the folder into its dialog and shows Qt's texts in Russian"
+}
+
 end_to_end() {
     make_zip
     cmake --preset dev >/dev/null
@@ -179,6 +196,7 @@ end_to_end() {
     cp -r demo "$windows"
     (cd "$work" && unzip -q "$root/build/$zip_name")
     demo_is_clean "$wine" "$work/tarrowby/tarrowby-check.exe" "$work/tarrowby/demo" "the zip"
+    zip_starts_in_russian "$wine" "$work/tarrowby"
     echo "Driving the Linux build"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         scripts/windows/drive.sh "$linux" "$shots/linux" -- "$root/build/dev/src/app/tarrowby"
@@ -211,8 +229,12 @@ make_zip() {
     build_product
     local runtime gcc_dir
     rm -rf "$dist" "$root/build/$zip_name"
-    mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
+    mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses" "$dist/tarrowby/translations"
     cp "$build/src/app/tarrowby.exe" "$build/src/check/tarrowby-check.exe" "$dist/tarrowby/"
+    # Qt's own texts in Russian, found beside the program (the build put the file beside it too).
+    [ -f "$build/src/app/translations/qtbase_ru.qm" ] ||
+        fail "no translations/qtbase_ru.qm beside the built tarrowby.exe (Debian: apt-get install qt6-translations-l10n)"
+    cp "$build/src/app/translations/qtbase_ru.qm" "$dist/tarrowby/translations/"
     for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
     cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"
