@@ -832,7 +832,8 @@ void FillHandlingList(benchmark::State &state, QString folder)
         controls->SetItems("HandlingBox", lists[turn++ % 2]);
 }
 
-// Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once.
+// Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once; the
+// bare program once more with Qt's Russian translation loaded, which is what the translation adds to a start.
 void StartProcess(benchmark::State &state, QString program)
 {
     for (auto _ : state) {
@@ -885,6 +886,8 @@ int main(int argc, char **argv)
     const QString dir = QCoreApplication::applicationDirPath();
     benchmark::RegisterBenchmark("startup/editor", StartProcess, dir + "/editor_probe")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/bare_qt", StartProcess, dir + "/bare_probe")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/bare_qt_translated", StartProcess, dir + "/bare_translated_probe")
+        ->Unit(benchmark::kMillisecond);
 
     using Action = void (*)(benchmark::State &, QString);
     const std::pair<const char *, Action> actions[] = {
