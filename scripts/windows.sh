@@ -11,6 +11,8 @@
 #        Wine prefix: silent install, the installed files, the Start-menu entry, the installed programs' entry, the
 #        icon and version resource of tarrowby.exe, the program started from the Start menu, silent uninstall.
 #   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
+#   test: every suite under Wine, then the caption and picture tests again at Windows' display scaling of 150 % and
+#        200 %.
 # Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
 #              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
 set -Eeuo pipefail
@@ -132,10 +134,35 @@ wine_ready() {
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# Windows' own display scaling, as a user sets it to 150 % and 200 %: the Wine prefix's screen DPI, with which the
+# windows platform draws the pages; the caption and picture tests must pass there too. The prefix goes back to
+# 100 % whatever the tests say.
+# Usage: set_dpi WINE DPI; display_scaling WINE
+set_dpi() {
+    local wineserver
+    wineserver="$(dirname "$1")/wineserver"
+    [ -x "$wineserver" ] || wineserver=wineserver
+    "$1" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null 2>&1
+    # The setting is read when the prefix's server starts.
+    "$wineserver" -w
+}
+display_scaling() {
+    local wine="$1" dpi scale status=0
+    for dpi in 144 192; do
+        scale="$(awk -v d="$dpi" 'BEGIN { print d / 96 }')"
+        echo "Windows display scaling at ${dpi} dpi (scale $scale): tst_fields"
+        set_dpi "$wine" "$dpi"
+        TARROWBY_EXPECTED_SCALE="$scale" xvfb-run -a cmake/wine-run.sh "$build/tests/ui/tst_fields.exe" || status=1
+        set_dpi "$wine" 96
+        [ "$status" -eq 0 ] || fail "tst_fields failed at Windows' display scaling of ${dpi} dpi (its output is above)"
+    done
+}
+
 run_tests() {
     build_product
     wine_ready
     xvfb-run -a ctest --preset windows
+    display_scaling "$(wine_cmd)"
 }
 
 screenshots() {

@@ -71,6 +71,11 @@ QRect Drawn(QWidget *widget)
     return caption.Letters.translated(widget->pos());
 }
 
+QString Where(const QRect &rect)
+{
+    return QString("%1x%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+}
+
 QStringList Items(QComboBox *box)
 {
     QStringList items;
@@ -86,6 +91,9 @@ QStringList Items(QComboBox *box)
 class TestFields : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain();
 
 private slots:
     void init();
@@ -107,6 +115,14 @@ private:
     std::unique_ptr<TErrorBoxes> m_boxes;
     TVehEdForm *m_window = nullptr;
 };
+
+void TestFields::initMain()
+{
+    // The display scale of a run, as TARROWBY_TEST_SCALE (see CMakeLists.txt): Wine hands no QT_ variable to a
+    // Windows program, so the suite sets Qt's own before the application starts.
+    if (qEnvironmentVariableIsSet("TARROWBY_TEST_SCALE"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("TARROWBY_TEST_SCALE"));
+}
 
 void TestFields::init()
 {
@@ -200,8 +216,10 @@ void TestFields::captionsStandClearOfEachOther()
                     continue;
                 const QString name = part->objectName() + " \"" + caption.Text + "\"";
                 QVERIFY2(caption.Room.contains(caption.Letters), qPrintable(name + " is cut"));
-                // With a pixel or two to spare beside it.
-                const QRect letters(part->mapTo(area, caption.Letters.topLeft()), caption.Letters.size() + QSize(2, 0));
+                // With a pixel or two to spare beside it (a check box's caption is fitted to end a pixel short of
+                // the next box on its row).
+                const QSize spare(qobject_cast<QLabel *>(part) ? 2 : 1, 0);
+                const QRect letters(part->mapTo(area, caption.Letters.topLeft()), caption.Letters.size() + spare);
                 QVERIFY2(area->rect().contains(letters), qPrintable(name + " runs past " + area->objectName()));
                 // A picture is a backdrop: the About page's credit line stands on its sky.
                 for (QWidget *other : parts) {
@@ -209,7 +227,8 @@ void TestFields::captionsStandClearOfEachOther()
                     if (picture && !picture->pixmap().isNull())
                         continue;
                     if (other != part && Drawn(other).intersects(letters))
-                        QFAIL(qPrintable(name + " runs into " + other->objectName()));
+                        QFAIL(qPrintable(name + " runs into " + other->objectName() + ": " + Where(letters) + ", " +
+                                         Where(Drawn(other))));
                 }
             }
         }
@@ -304,10 +323,16 @@ void TestFields::aboutPageShowsTheVersionAndTheHomePage()
 
 void TestFields::picturesAreDrawnForTheScreensScale()
 {
-    // Run at 100 %, 150 % and 200 % (QT_SCALE_FACTOR, see CMakeLists.txt): a picture made for 100 % and enlarged
+    // Run at 100 %, 150 % and 200 % (see CMakeLists.txt): a picture made for 100 % and enlarged
     // would look blurred next to the text.
     Open();
     const qreal ratio = m_window->devicePixelRatioF();
+    // The scale the run was started at, where it says (CMakeLists.txt; scripts/windows.sh sets Windows' own): so
+    // that a scale that did not take is not taken for 100 %.
+    for (const char *given : {"TARROWBY_TEST_SCALE", "TARROWBY_EXPECTED_SCALE"}) {
+        if (qEnvironmentVariableIsSet(given))
+            QCOMPARE(ratio, qEnvironmentVariable(given).toDouble());
+    }
     const QPixmap icon = m_window->windowIcon().pixmap(QSize(32, 32), ratio);
     QCOMPARE(icon.size(), QSize(32, 32) * ratio);
     QImage drawn = AppIconImage(qRound(32 * ratio));
