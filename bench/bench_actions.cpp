@@ -8,6 +8,7 @@
 #include "game/checker.h"
 #include "game/gamereading.h"
 #include "generate.h"
+#include "qttranslation.h"
 #include "startup.h"
 #include "text/records.h"
 
@@ -27,6 +28,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
@@ -845,6 +847,25 @@ void StartProcess(benchmark::State &state, QString program)
     }
 }
 
+// What Qt's Russian translation costs a start, in the process: loading the file StartUp() loads, installing it
+// and the first text looked up in it (installing makes Qt retranslate the windows there are: here, none).
+void LoadQtTranslationInProcess(benchmark::State &state)
+{
+    const QString file = LoadQtTranslation();
+    if (file.isEmpty()) {
+        state.SkipWithError("no qtbase_ru.qm");
+        return;
+    }
+    for (auto _ : state) {
+        QTranslator translator;
+        if (!translator.load(file))
+            state.SkipWithError("qtbase_ru.qm did not load");
+        QCoreApplication::installTranslator(&translator);
+        benchmark::DoNotOptimize(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
 // Peak resident memory (kB) reported by a probe process.
 long PeakKb(const QString &program, const QStringList &args)
 {
@@ -888,6 +909,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("startup/bare_qt", StartProcess, dir + "/bare_probe")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/bare_qt_translated", StartProcess, dir + "/bare_translated_probe")
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/load_qt_translation", LoadQtTranslationInProcess)
+        ->Unit(benchmark::kMicrosecond);
 
     using Action = void (*)(benchmark::State &, QString);
     const std::pair<const char *, Action> actions[] = {

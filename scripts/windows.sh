@@ -197,8 +197,9 @@ demo_is_clean() {
 zip_starts_in_russian() {
     local wine="$1" unzipped="$2" shown expected
     expected="$(printf 'shown: Директория San Andreas\nbox: %s\nCancel: Отмена' "$(win_path "$unzipped/demo")")"
-    shown="$(env -u WINEPATH QT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
-        QT_QPA_GENERIC_PLUGINS=tarrowbystartcheck xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
+    # Wine hands a Windows program no QT_ variable of the caller's; WINEQT_ ones it hands on as QT_.
+    shown="$(env -u WINEPATH WINEQT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
+        WINEQT_QPA_GENERIC_PLUGINS=tarrowbystartcheck timeout 120 xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
         "$(win_path "$unzipped/demo")" | tr -d '\r')" || fail "the unzipped tarrowby.exe did not start: $shown"
     [ "$shown" = "$expected" ] || fail "the unzipped tarrowby.exe showed:
 $shown
