@@ -191,21 +191,26 @@ demo_is_clean() {
 }
 
 # The unzipped tarrowby.exe, given the demo folder as a folder dragged onto it is given, shows its dialog with the
-# folder in the box and Qt's own texts in Russian from the translation in the zip: the check plugin of the tests
-# prints what the program shows and ends it.
+# folder in the box and Qt's own texts in Russian from the translation in the zip; without the translation it
+# starts all the same, Qt's texts in English. The check plugin of the tests prints what the program shows and ends
+# it.
 # Usage: zip_starts_in_russian WINE UNZIPPED_FOLDER
 zip_starts_in_russian() {
-    local wine="$1" unzipped="$2" shown expected
-    expected="$(printf 'shown: Директория San Andreas\nbox: %s\nCancel: Отмена' "$(win_path "$unzipped/demo")")"
-    # Wine hands a Windows program no QT_ variable of the caller's; WINEQT_ ones it hands on as QT_.
-    shown="$(env -u WINEPATH WINEQT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
-        WINEQT_QPA_GENERIC_PLUGINS=tarrowbystartcheck timeout 120 xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
-        "$(win_path "$unzipped/demo")" | tr -d '\r')" || fail "the unzipped tarrowby.exe did not start: $shown"
-    [ "$shown" = "$expected" ] || fail "the unzipped tarrowby.exe showed:
+    local wine="$1" unzipped="$2" expected cancel shown
+    for cancel in Отмена Cancel; do
+        [ "$cancel" = Отмена ] || mv "$unzipped/translations" "$unzipped/translations.away"
+        expected="$(printf 'shown: Директория San Andreas\nbox: %s\nCancel: %s' "$(win_path "$unzipped/demo")" "$cancel")"
+        # Wine hands a Windows program no QT_ variable of the caller's; WINEQT_ ones it hands on as QT_.
+        shown="$(env -u WINEPATH WINEQT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
+            WINEQT_QPA_GENERIC_PLUGINS=tarrowbystartcheck timeout 120 xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
+            "$(win_path "$unzipped/demo")" | tr -d '\r')" || fail "the unzipped tarrowby.exe did not start: $shown"
+        [ "$cancel" = Отмена ] || mv "$unzipped/translations.away" "$unzipped/translations"
+        [ "$shown" = "$expected" ] || fail "the unzipped tarrowby.exe showed:
 $shown
 and not:
 $expected"
-    echo "the zip: tarrowby.exe takes the folder into its dialog and shows Qt's texts in Russian"
+    done
+    echo "the zip: tarrowby.exe takes the folder into its dialog and shows Qt's texts in Russian (in English without the translation)"
 }
 
 end_to_end() {
