@@ -10,6 +10,7 @@
 #include "game/checker.h"
 #include "game/gamereading.h"
 #include "generate.h"
+#include "qttranslation.h"
 #include "startup.h"
 #include "text/records.h"
 #include "tvehedform.h"
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
@@ -1057,7 +1059,8 @@ void FillVehicleList(benchmark::State &state, QString folder)
     }
 }
 
-// Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once.
+// Start-up to the shown dialog, as processes: the editor and a bare Qt Widgets program, each quitting at once; the
+// bare program once more with Qt's Russian translation loaded, which is what the translation adds to a start.
 void StartProcess(benchmark::State &state, QString program)
 {
     for (auto _ : state) {
@@ -1066,6 +1069,25 @@ void StartProcess(benchmark::State &state, QString program)
         p.waitForFinished(-1);
         if (p.exitCode() != 0)
             state.SkipWithError("probe failed");
+    }
+}
+
+// What Qt's Russian translation costs a start, in the process: loading the file StartUp() loads, installing it
+// and the first text looked up in it (installing makes Qt retranslate the windows there are: here, none).
+void LoadQtTranslationInProcess(benchmark::State &state)
+{
+    const QString file = LoadQtTranslation();
+    if (file.isEmpty()) {
+        state.SkipWithError("no qtbase_ru.qm");
+        return;
+    }
+    for (auto _ : state) {
+        QTranslator translator;
+        if (!translator.load(file))
+            state.SkipWithError("qtbase_ru.qm did not load");
+        QCoreApplication::installTranslator(&translator);
+        benchmark::DoNotOptimize(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        QCoreApplication::removeTranslator(&translator);
     }
 }
 
@@ -1110,6 +1132,10 @@ int main(int argc, char **argv)
     const QString dir = QCoreApplication::applicationDirPath();
     benchmark::RegisterBenchmark("startup/editor", StartProcess, dir + "/editor_probe")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/bare_qt", StartProcess, dir + "/bare_probe")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/bare_qt_translated", StartProcess, dir + "/bare_translated_probe")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/load_qt_translation", LoadQtTranslationInProcess)
+        ->Unit(benchmark::kMicrosecond);
 
     using Action = void (*)(benchmark::State &, QString);
     const std::pair<const char *, Action> actions[] = {

@@ -1,4 +1,5 @@
-// Small programs the benchmark starts: the editor's start-up, a bare Qt Widgets program, and the editor with a
+// Small programs the benchmark starts: the editor's start-up, a bare Qt Widgets program (and the same with Qt's
+// Russian translation loaded as the editor loads it, to measure what the translation adds), and the editor with a
 // game folder's handling table loaded. Each quits as soon as its window is shown.
 #include <QApplication>
 #include <QFile>
@@ -10,6 +11,10 @@
 #include <QWidget>
 
 #include <cstdio>
+
+#ifdef PROBE_TRANSLATED
+#include "qttranslation.h"
+#endif
 
 #ifdef PROBE_EDITOR
 #include "errorbox.h"
@@ -47,6 +52,10 @@ QWidget *TopLevel(const char *name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+#if defined(PROBE_TRANSLATED)
+    if (LoadQtTranslation().isEmpty())
+        return 1;
+#endif
 #if defined(PROBE_BARE)
     // A window with the dialog's three widgets and no program behind them: what any Qt Widgets program pays to show
     // a small dialog with text (fonts included).

@@ -2,7 +2,7 @@
 # Installs what building and testing need, when it is missing (Debian 12).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev
     desktop-file-utils appstream librsvg2-bin "$@")
 missing=()
 for p in "${packages[@]}"; do

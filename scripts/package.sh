@@ -20,6 +20,9 @@ cmake --build build/package -j"$(nproc)"
 deb="$(ls build/package/tarrowby_*.deb)"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+# Qt's Russian texts come from Debian's translations package, which nothing links against.
+dpkg-deb -f "$deb" Depends | grep -qw qt6-translations-l10n ||
+    { echo "package: it does not depend on qt6-translations-l10n (Qt's own texts would be English)" >&2; exit 1; }
 # The demo game folder ships under /usr/share/tarrowby/demo, and the packaged checker finds nothing in it.
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the game-directory dialog and every page of the editor window to PNG files, headless, over a scratch
 # copy of the demo game folder.
-# Usage: scripts/screenshots.sh OUTPUT_FOLDER [SCALE]   (SCALE enlarges the pictures pixel for pixel, e.g. 2)
+# Usage: scripts/screenshots.sh OUTPUT_FOLDER [SCALE]   (SCALE: the display scale to draw at, e.g. 1.5 or 2)
 # The user guide's pictures are made by: scripts/screenshots.sh docs/images
 set -euo pipefail
 if [ $# -lt 1 ]; then

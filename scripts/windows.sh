@@ -11,6 +11,8 @@
 #        Wine prefix: silent install, the installed files, the Start-menu entry, the installed programs' entry, the
 #        icon and version resource of tarrowby.exe, the program started from the Start menu, silent uninstall.
 #   screenshots OUT: the dialog and every page of the Windows build, rendered under Wine with the windows platform.
+#   test: every suite under Wine, then the caption and picture tests again at Windows' display scaling of 150 % and
+#        200 %.
 # Environment: TARROWBY_QT_WINDOWS   where Qt for Windows is built and kept
 #              (default ${XDG_CACHE_HOME:-$HOME/.cache}/tarrowby/qt6-mingw64)
 set -Eeuo pipefail
@@ -132,10 +134,35 @@ wine_ready() {
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# Windows' own display scaling, as a user sets it to 150 % and 200 %: the Wine prefix's screen DPI, with which the
+# windows platform draws the pages; the caption and picture tests must pass there too. The prefix goes back to
+# 100 % whatever the tests say.
+# Usage: set_dpi WINE DPI; display_scaling WINE
+set_dpi() {
+    local wineserver
+    wineserver="$(dirname "$1")/wineserver"
+    [ -x "$wineserver" ] || wineserver=wineserver
+    "$1" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null 2>&1
+    # The setting is read when the prefix's server starts.
+    "$wineserver" -w
+}
+display_scaling() {
+    local wine="$1" dpi scale status=0
+    for dpi in 144 192; do
+        scale="$(awk -v d="$dpi" 'BEGIN { print d / 96 }')"
+        echo "Windows display scaling at ${dpi} dpi (scale $scale): tst_fields"
+        set_dpi "$wine" "$dpi"
+        TARROWBY_EXPECTED_SCALE="$scale" xvfb-run -a cmake/wine-run.sh "$build/tests/ui/tst_fields.exe" || status=1
+        set_dpi "$wine" 96
+        [ "$status" -eq 0 ] || fail "tst_fields failed at Windows' display scaling of ${dpi} dpi (its output is above)"
+    done
+}
+
 run_tests() {
     build_product
     wine_ready
     xvfb-run -a ctest --preset windows
+    display_scaling "$(wine_cmd)"
 }
 
 screenshots() {
@@ -163,6 +190,29 @@ demo_is_clean() {
     echo "$what: demo folder in place, tarrowby-check.exe finds nothing in it ($report)"
 }
 
+# The unzipped tarrowby.exe, given the demo folder as a folder dragged onto it is given, shows its dialog with the
+# folder in the box and Qt's own texts in Russian from the translation in the zip; without the translation it
+# starts all the same, Qt's texts in English. The check plugin of the tests prints what the program shows and ends
+# it.
+# Usage: zip_starts_in_russian WINE UNZIPPED_FOLDER
+zip_starts_in_russian() {
+    local wine="$1" unzipped="$2" expected cancel shown
+    for cancel in Отмена Cancel; do
+        [ "$cancel" = Отмена ] || mv "$unzipped/translations" "$unzipped/translations.away"
+        expected="$(printf 'shown: Директория San Andreas\nbox: %s\nCancel: %s' "$(win_path "$unzipped/demo")" "$cancel")"
+        # Wine hands a Windows program no QT_ variable of the caller's; WINEQT_ ones it hands on as QT_.
+        shown="$(env -u WINEPATH WINEQT_PLUGIN_PATH="$(win_path "$build/tests/app/plugins")" \
+            WINEQT_QPA_GENERIC_PLUGINS=tarrowbystartcheck timeout 120 xvfb-run -a "$wine" "$unzipped/tarrowby.exe" \
+            "$(win_path "$unzipped/demo")" | tr -d '\r')" || fail "the unzipped tarrowby.exe did not start: $shown"
+        [ "$cancel" = Отмена ] || mv "$unzipped/translations.away" "$unzipped/translations"
+        [ "$shown" = "$expected" ] || fail "the unzipped tarrowby.exe showed:
+$shown
+and not:
+$expected"
+    done
+    echo "the zip: tarrowby.exe takes the folder into its dialog and shows Qt's texts in Russian (in English without the translation)"
+}
+
 end_to_end() {
     make_zip
     cmake --preset dev >/dev/null
@@ -179,6 +229,7 @@ end_to_end() {
     cp -r demo "$windows"
     (cd "$work" && unzip -q "$root/build/$zip_name")
     demo_is_clean "$wine" "$work/tarrowby/tarrowby-check.exe" "$work/tarrowby/demo" "the zip"
+    zip_starts_in_russian "$wine" "$work/tarrowby"
     echo "Driving the Linux build"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         scripts/windows/drive.sh "$linux" "$shots/linux" -- "$root/build/dev/src/app/tarrowby"
@@ -211,8 +262,12 @@ make_zip() {
     build_product
     local runtime gcc_dir
     rm -rf "$dist" "$root/build/$zip_name"
-    mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses"
+    mkdir -p "$dist/tarrowby/platforms" "$dist/tarrowby/styles" "$dist/tarrowby/licenses" "$dist/tarrowby/translations"
     cp "$build/src/app/tarrowby.exe" "$build/src/check/tarrowby-check.exe" "$dist/tarrowby/"
+    # Qt's own texts in Russian, found beside the program (the build put the file beside it too).
+    [ -f "$build/src/app/translations/qtbase_ru.qm" ] ||
+        fail "no translations/qtbase_ru.qm beside the built tarrowby.exe (Debian: apt-get install qt6-translations-l10n)"
+    cp "$build/src/app/translations/qtbase_ru.qm" "$dist/tarrowby/translations/"
     for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$dist/tarrowby/"; done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/tarrowby/platforms/"
     cp "$qt_prefix/plugins/styles/"*.dll "$dist/tarrowby/styles/"

@@ -1,6 +1,7 @@
 // tarrowby-check: checks vehicles.ide and handling.cfg as the game reads them. The command line only picks the
 // files, the format and where the report goes; the reading, the findings and the report's text are the core's.
 
+#include "commandline.h"
 #include "console.h"
 #include "game/checker.h"
 #include "game/checkreport.h"
@@ -99,7 +100,7 @@ int Run(QCoreApplication &app)
         return kCannotCheck;
     };
     if (!parser.parse(app.arguments()))
-        return usageError(parser.errorText());
+        return usageError(CommandLineError(parser, app.arguments()));
     if (parser.isSet(helpOption)) {
         WriteText(stdout, parser.helpText());
         return kClean;
@@ -224,5 +225,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarrowby-check"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARROWBY_VERSION));
+    TCommandLineWords words;
+    QCoreApplication::installTranslator(&words);
     return Run(app);
 }

@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,9 +54,10 @@ void DrawCar(QPainter &p, const QRectF &box, const QColor &paint)
 
 } // namespace
 
-QImage AboutBitmap()
+QImage AboutBitmap(qreal devicePixelRatio)
 {
-    QImage image(377, 225, QImage::Format_RGB888);
+    QImage image(QSize(377, 225) * devicePixelRatio, QImage::Format_RGB888);
+    image.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -63,7 +65,7 @@ QImage AboutBitmap()
     QLinearGradient sky(0, 0, 0, 140);
     sky.setColorAt(0, QColor(0xfd, 0xf8, 0xe8));
     sky.setColorAt(1, QColor(0xf6, 0xc0, 0x78));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(QRectF(0, 0, 377, 225), sky);
 
     QRadialGradient sun(QPointF(292, 112), 46);
     sun.setColorAt(0, QColor(0xff, 0xe0, 0x8a));
@@ -140,4 +142,30 @@ QImage AppIconImage(int size)
     return image;
 }
 
-QIcon AppIcon() { return QIcon(QPixmap::fromImage(AppIconImage(32))); }
+namespace {
+
+// The icon drawn at the size asked for, in device pixels: sharp at any scale, and nothing drawn before a window
+// system asks.
+class TAppIconEngine : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(AppIconImage(std::max(1, std::min(size.width(), size.height()))));
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        // The sizes window systems and the Windows icon file use.
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
+    QIconEngine *clone() const override { return new TAppIconEngine; }
+};
+
+} // namespace
+
+QIcon AppIcon() { return QIcon(new TAppIconEngine); }

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "errorbox.h"
+#include "qttranslation.h"
 #include "tsadirform.h"
 #include "tvehedform.h"
 
@@ -21,16 +22,19 @@ void DestroyWindows()
 
 } // namespace
 
-void StartUp()
+void StartUp(const QString &gameFolder)
 {
     DestroyWindows();
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QApplication::setWindowIcon(AppIcon());
+    LoadQtTranslation();
 
     // The dialog is created first: it is the main window, shown at start.
     g_dirForm = new TSADirForm;
     g_vehEdForm = new TVehEdForm;
     g_dirForm->SetEditor(g_vehEdForm);
+    if (!gameFolder.isEmpty())
+        g_dirForm->SetFolder(gameFolder);
     g_dirForm->show();
 
     // The windows go before the application object does.

@@ -1,11 +1,14 @@
 #include "tsadirform.h"
 #include "ui_tsadirform.h"
 
+#include "directoryedit.h"
 #include "editor/editorstate.h"
 #include "errorbox.h"
 #include "standinfont.h"
 #include "text/errors.h"
 #include "tvehedform.h"
+
+#include <QFileInfo>
 
 TSADirForm::TSADirForm(QWidget *parent)
     : QWidget(parent)
@@ -27,6 +30,11 @@ TSADirForm::TSADirForm(QWidget *parent)
 TSADirForm::~TSADirForm() = default;
 
 void TSADirForm::SetEditor(TVehEdForm *editor) { m_editor = editor; }
+
+void TSADirForm::SetFolder(const QString &folder)
+{
+    m_ui->DirectoryEdit->setText(TDirectoryEdit::FolderText(QFileInfo(folder).absoluteFilePath()));
+}
 
 void TSADirForm::OKButtonClick()
 {

@@ -24,6 +24,10 @@ public:
     // The editor window that OK shows.
     void SetEditor(TVehEdForm *editor);
 
+    // Puts a folder given to the program into the box, as the folder browser would: absolute, native separators.
+    // Nothing is opened: OK still checks it.
+    void SetFolder(const QString &folder);
+
     // Takes the game folder (the folder holding data/vehicles.ide, as typed; the data folder itself stands for its
     // parent, which then replaces the text), shows the editor window and hides this dialog for the rest of the run.
     // A folder without that file is refused with a message, and the dialog stays.

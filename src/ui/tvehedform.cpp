@@ -229,11 +229,16 @@ void TVehEdForm::Build()
     m_compareStatus->hide();
     m_ui->StatusBar->addPermanentWidget(m_compareStatus);
 
-    const QImage bitmap = AboutBitmap();
+    // Drawn for the screen's scale, so that it is as sharp there as the text beside it.
+    const qreal ratio = devicePixelRatioF();
+    const QImage bitmap = AboutBitmap(ratio);
     const QSize area = m_ui->AboutImage->size();
-    const QImage shown = bitmap.width() > area.width() || bitmap.height() > area.height()
-                             ? bitmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             : bitmap;
+    QImage shown = bitmap;
+    if (bitmap.deviceIndependentSize().width() > area.width() ||
+        bitmap.deviceIndependentSize().height() > area.height()) {
+        shown = bitmap.scaled(area * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(ratio);
+    }
     m_ui->AboutImage->setPixmap(QPixmap::fromImage(shown));
 
     // The tab row's scroll arrows are for the mouse; Tab goes from the tab row straight to the page.

@@ -1,5 +1,8 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -29,16 +32,18 @@ TRun Run(const QStringList &arguments,
     }
     if (program.exitStatus() == QProcess::NormalExit)
         run.exitCode = program.exitCode();
-    // Line ends as the platform's C library writes them.
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput()).replace("\r\n", "\n");
-    run.err = QString::fromLocal8Bit(program.readAllStandardError()).replace("\r\n", "\n");
+    // UTF-8 wherever it goes but a console; line ends as the platform's C library writes them.
+    run.out = QString::fromUtf8(program.readAllStandardOutput()).replace("\r\n", "\n");
+    run.err = QString::fromUtf8(program.readAllStandardError()).replace("\r\n", "\n");
     return run;
 }
 
+QString Refusal(const QString &why) { return "Tarrowby: " + why + "\nСправка: tarrowby --help\n"; }
+
 } // namespace
 
-// The command line: --help and --version answer and end the program, anything else is refused before a window
-// shows.
+// The command line: --help and --version answer and end the program, a game folder goes into the dialog's box, and
+// anything else is refused before a window shows; all in Russian.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -49,6 +54,7 @@ private slots:
     void otherArgumentsAreRefused_data();
     void otherArgumentsAreRefused();
     void answersWithoutADisplay();
+    void gameFolderGoesIntoTheDialog();
 };
 
 void TestCommandLine::versionAndHelp_data()
@@ -73,28 +79,37 @@ void TestCommandLine::versionAndHelp()
         QCOMPARE(run.out, expected);
         return;
     }
-    QVERIFY2(run.out.startsWith("Usage: "), qPrintable(run.out));
-    for (const char *part : {"--help", "--version", "data/vehicles.ide", "data/handling.cfg", "Takes no arguments"})
-        QVERIFY2(run.out.contains(QLatin1String(part)), part);
+    QVERIFY2(run.out.startsWith(QString::fromUtf8("Запуск: ")), qPrintable(run.out));
+    for (const char *part : {"-h, --help", "-v, --version", "data/vehicles.ide", "data/handling.cfg", "[папка_игры]"})
+        QVERIFY2(run.out.contains(QString::fromUtf8(part)), part);
+    // No English past the usage line's program path: only the option names, the files and the game's name.
+    const QStringList allowed{"help", "version", "data", "vehicles", "ide", "handling", "cfg", "San", "Andreas"};
+    const QString rest = run.out.section(u'\n', 1);
+    for (const QRegularExpressionMatch &word : QRegularExpression("[A-Za-z]{2,}").globalMatch(rest))
+        QVERIFY2(allowed.contains(word.captured()), qPrintable(word.captured()));
 }
 
 void TestCommandLine::otherArgumentsAreRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << "Tarrowby: Unknown option 'bogus'.\n";
-    QTest::newRow("a game folder") << QStringList{"C:/Games/San Andreas"}
-                                   << "Tarrowby: unexpected argument 'C:/Games/San Andreas': the program takes no "
-                                      "arguments; the game folder is asked for in its first window. See --help.\n";
-    QTest::newRow("empty argument") << QStringList{""}
-                                    << "Tarrowby: unexpected argument '': the program takes no arguments; the game "
-                                       "folder is asked for in its first window. See --help.\n";
-    // The window system's own options are not taken either: the program reads no command line of its own.
+    // Options named as typed.
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << Refusal("неизвестный параметр «--bogus»");
+    QTest::newRow("unknown letter") << QStringList{"-x"} << Refusal("неизвестный параметр «-x»");
+    // The window system's own options are not taken either.
     QTest::newRow("window system option")
-        << QStringList{"-platform", "offscreen"} << "Tarrowby: Unknown option 'platform'.\n";
-    QTest::newRow("after --") << QStringList{"--", "--version"}
-                              << "Tarrowby: unexpected argument '--version': the program takes no arguments; the "
-                                 "game folder is asked for in its first window. See --help.\n";
+        << QStringList{"-platform", "offscreen"} << Refusal("неизвестный параметр «-platform»");
+    QTest::newRow("a value for --help") << QStringList{"--help=all"}
+                                        << Refusal("параметр «--help» пишется без значения");
+    // Only a folder that is there.
+    const QString file = QDir::toNativeSeparators(TEST_DATA_DIR "/vehicles.ide");
+    QTest::newRow("a file") << QStringList{file}
+                            << Refusal("«" + file + "» — не папка: программе можно передать только папку игры");
+    QTest::newRow("a folder that is not there")
+        << QStringList{"C:/Games/San Andreas 2"} << Refusal("папка «C:/Games/San Andreas 2» не найдена");
+    QTest::newRow("empty argument") << QStringList{""} << Refusal("пустой аргумент вместо папки игры");
+    QTest::newRow("two folders") << QStringList{TEST_DATA_DIR, TEST_DATA_DIR} << Refusal("укажите одну папку игры");
+    QTest::newRow("after --") << QStringList{"--", "--version"} << Refusal("папка «--version» не найдена");
 }
 
 void TestCommandLine::otherArgumentsAreRefused()
@@ -121,6 +136,21 @@ void TestCommandLine::answersWithoutADisplay()
 #else
     QSKIP("The display is the X11 platform's");
 #endif
+}
+
+void TestCommandLine::gameFolderGoesIntoTheDialog()
+{
+    // The plugin prints what the program shows once its window is up, and ends it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_PLUGIN_PATH", STARTCHECK_PLUGIN_DIR);
+    environment.insert("QT_QPA_GENERIC_PLUGINS", "tarrowbystartcheck");
+    const QString folder = TEST_DATA_DIR "/";
+    const TRun run = Run({folder}, environment);
+    // (Its errors stream holds whatever Qt says about the machine.)
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // Absolute, native separators, no trailing one; Qt's own texts in Russian.
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    QCOMPARE(run.out, QString::fromUtf8("shown: Директория San Andreas\nbox: %1\nCancel: Отмена\n").arg(shown));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -245,7 +245,17 @@ void TestCheckCli::cannotCheck_data()
                                   << QStringLiteral("Невозможно открыть файл");
     QTest::newRow("a folder for a file") << QStringList{"--vehicles", kFixtures} << QStringLiteral("Это папка");
     QTest::newRow("nothing to check") << QStringList{} << QStringLiteral("укажите папку игры или файлы");
-    QTest::newRow("unknown option") << QStringList{"--colour"} << QStringLiteral("colour");
+    // The parser's refusals in the program's own words, the option as typed.
+    QTest::newRow("unknown option") << QStringList{"--colour"}
+                                    << QString::fromUtf8("tarrowby-check: неизвестный параметр «--colour»\n"
+                                                         "Справка: tarrowby-check --help\n");
+    QTest::newRow("unknown letter") << QStringList{"-jx", kFixtures}
+                                    << QString::fromUtf8("tarrowby-check: неизвестный параметр «-j»\n");
+    QTest::newRow("missing value") << QStringList{kFixtures, "--format"}
+                                   << QString::fromUtf8("tarrowby-check: у параметра «--format» нет значения\n");
+    QTest::newRow("value for a switch") << QStringList{"--json=yes", kFixtures}
+                                        << QString::fromUtf8(
+                                               "tarrowby-check: параметр «--json» пишется без значения\n");
     QTest::newRow("folder and files") << QStringList{kFixtures, "--vehicles", "x"}
                                       << QStringLiteral("либо папку игры, либо файлы");
 }
@@ -268,6 +278,10 @@ void TestCheckCli::helpAndVersion()
          {"--vehicles", "--handling", "--adjusted-limits", "--format", "github", "--json", "--output", "--version"})
         QVERIFY2(help.Out.contains(QLatin1String(option)), option);
     QVERIFY(help.Out.contains(QStringLiteral("Код выхода")));
+    // Qt's headings too, in the program's words.
+    QVERIFY2(help.Out.startsWith(QString::fromUtf8("Запуск: ")), qPrintable(help.Out));
+    for (const char *heading : {"[параметры] [папка_игры]", "\nПараметры:\n", "\nАргументы:\n"})
+        QVERIFY2(help.Out.contains(QString::fromUtf8(heading)), heading);
     const Run version = Check({QStringLiteral("--version")});
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out, QStringLiteral("tarrowby-check " TARROWBY_VERSION "\n"));

@@ -89,21 +89,26 @@ run(rsvg-convert -w 64 -h 64 -o "${rendered}" "${root}/${DATADIR}/icons/hicolor/
 run("${ICONCHECK}" "${root}/${DATADIR}/icons/hicolor" "${id}" "${rendered}")
 message(STATUS "${OUT}")
 
-# The menu entry's command, run from the installed bin folder: the program must show its dialog, alone, and end
-# when the check plugin ends its event loop.
+# The menu entry's command, run from the installed bin folder: the program must show its dialog, alone, with Qt's
+# own texts in Russian from the translation the package depends on, and end when the check plugin ends its event
+# loop. Given a folder, as a file manager gives it, the program shows it in the dialog's box and waits there.
 file(STRINGS "${desktop}" exec_line REGEX "^Exec=")
 if(NOT exec_line STREQUAL "Exec=tarrowby")
     fail("the menu entry's command is not a plain tarrowby: ${exec_line}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env
-    "PATH=${root}/${BINDIR}:$ENV{PATH}" QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=
-    "QT_PLUGIN_PATH=${PLUGIN_DIR}" QT_QPA_GENERIC_PLUGINS=tarrowbystartcheck
-    tarrowby
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-if(NOT result EQUAL 0 OR NOT out STREQUAL "shown: Директория San Andreas\n")
-    fail("the installed program did not show its dialog alone and end (${result}):\n${out}${err}")
-endif()
-message(STATUS "installed program: ${out}")
+set(demo "${root}/${DATADIR}/tarrowby/demo")
+foreach(given IN ITEMS "" "${demo}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env
+        "PATH=${root}/${BINDIR}:$ENV{PATH}" QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=
+        "QT_PLUGIN_PATH=${PLUGIN_DIR}" QT_QPA_GENERIC_PLUGINS=tarrowbystartcheck
+        tarrowby ${given}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT result EQUAL 0 OR NOT out STREQUAL "shown: Директория San Andreas\nbox: ${given}\nCancel: Отмена\n")
+        fail("the installed program did not show its dialog alone, in Russian, with \"${given}\" in its box, and "
+             "end (${result}):\n${out}${err}")
+    endif()
+    message(STATUS "installed program: ${out}")
+endforeach()
 
 # The checker, by its name on the PATH as a CI job runs it.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${root}/${BINDIR}:$ENV{PATH}" tarrowby-check --version
@@ -115,7 +120,6 @@ message(STATUS "installed checker: ${out}")
 
 # The demo game folder, byte for byte the repository's, in which the installed checker finds nothing: it is made-up
 # data a newcomer practises on, and a finding there would teach the wrong thing.
-set(demo "${root}/${DATADIR}/tarrowby/demo")
 foreach(file data/vehicles.ide data/handling.cfg)
     file(SHA256 "${demo}/${file}" installed_sum)
     file(SHA256 "${SOURCE_DIR}/demo/${file}" source_sum)

@@ -53,13 +53,10 @@ QString FirstSpecialName(const QString &game, char marker)
     return {};
 }
 
-int g_scale = 1;
-
 bool Save(QWidget *widget, const QString &path)
 {
-    QPixmap shot = widget->grab();
-    if (g_scale > 1)
-        shot = shot.scaled(shot.size() * g_scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // At the display scale the windows were drawn for, pixel for pixel.
+    const QPixmap shot = widget->grab();
     const bool saved = shot.save(path);
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << '\n';
     return saved;
@@ -158,12 +155,13 @@ void Pick(QComboBox *list, int index)
 
 int main(int argc, char *argv[])
 {
+    // An optional second argument is the display scale to draw the windows at (1.5 for 150 %), as a scaled
+    // screen of Windows or Linux draws them.
+    if (argc > 2)
+        qputenv("QT_SCALE_FACTOR", argv[2]);
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
-    // An optional second argument enlarges the pictures, pixel for pixel, for a close look.
-    if (argc > 2)
-        g_scale = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
 
     const QString game = CopyDemo();
     if (game.isEmpty()) {

@@ -1,15 +1,19 @@
+#include "artwork.h"
 #include "editor/fieldinfo.h"
 #include "tvehedform.h"
 #include "uitest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +23,58 @@
 namespace {
 
 QString U(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+struct TCaption
+{
+    QString Text;
+    // Where its letters stand and the room its widget gives them, in the widget's own coordinates.
+    QRect Letters;
+    QRect Room;
+};
+
+// A label's or a check box's caption; no text for other widgets and pictures.
+TCaption CaptionOf(QWidget *widget)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return {};
+        const QRect room = label->contentsRect();
+        QSize size = metrics.size(0, label->text());
+        if (label->wordWrap())
+            size = QSize(room.width(), label->heightForWidth(label->width()) - (label->height() - room.height()));
+        // A label placed partly above its group box starts its text at the edge: its contents rectangle.
+        const QRect letters = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
+        return {label->text(), letters, room};
+    }
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        const QRect letters(contents.left(), (box->height() - metrics.height()) / 2,
+                            metrics.horizontalAdvance(box->text()), metrics.height());
+        return {box->text(), letters, box->rect()};
+    }
+    return {};
+}
+
+// Where a widget draws, in its parent's coordinates: a check box from its box to the end of its caption (its widget
+// may reach further, drawing nothing there), a label its letters, any other widget all of itself.
+QRect Drawn(QWidget *widget)
+{
+    const TCaption caption = CaptionOf(widget);
+    if (caption.Text.isEmpty())
+        return widget->geometry();
+    if (qobject_cast<QCheckBox *>(widget))
+        return QRect(widget->pos(), QSize(caption.Letters.right() + 1, widget->height()));
+    return caption.Letters.translated(widget->pos());
+}
+
+QString Where(const QRect &rect)
+{
+    return QString("%1x%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+}
 
 QStringList Items(QComboBox *box)
 {
@@ -36,6 +92,9 @@ class TestFields : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain();
+
 private slots:
     void init();
     void cleanup();
@@ -46,6 +105,7 @@ private slots:
     void listsOfferWhatTheGameKnows();
     void everyFieldExplainsItselfOnHover();
     void aboutPageShowsTheVersionAndTheHomePage();
+    void picturesAreDrawnForTheScreensScale();
 
 private:
     void Open();
@@ -55,6 +115,14 @@ private:
     std::unique_ptr<TErrorBoxes> m_boxes;
     TVehEdForm *m_window = nullptr;
 };
+
+void TestFields::initMain()
+{
+    // The display scale of a run, as TARROWBY_TEST_SCALE (see CMakeLists.txt): Wine hands no QT_ variable to a
+    // Windows program, so the suite sets Qt's own before the application starts.
+    if (qEnvironmentVariableIsSet("TARROWBY_TEST_SCALE"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("TARROWBY_TEST_SCALE"));
+}
 
 void TestFields::init()
 {
@@ -128,30 +196,40 @@ void TestFields::captionsStandClearOfEachOther()
 {
     Open();
     auto *pages = W<QTabWidget>("PageControl1");
-    // Each field page shown, so that its captions have their final size; then no caption runs into another caption
-    // or a field's box, and none runs past its group box.
-    for (int page = 0; page < 6; ++page) {
+    // Every page shown, so that its captions have their final size; then, among the widgets side by side in a page
+    // or a group box, no caption is cut by its own widget, runs into another widget or past the one around it. Run
+    // at 150 % and 200 % too (see CMakeLists.txt), where the letters are drawn at other sizes.
+    for (int page = 0; page < pages->count(); ++page) {
         ClickTab(m_window, page);
-        const QWidget *group = pages->widget(page)->findChild<QGroupBox *>();
-        QVERIFY(group);
-        QList<QWidget *> parts;
-        for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible())
-                parts << child;
-        }
-        for (QWidget *part : parts) {
-            auto *label = qobject_cast<QLabel *>(part);
-            if (!label)
-                continue;
-            // Where its letters stand: a label placed partly above its group box starts its text at the edge.
-            const QRect text(
-                label->mapTo(group, label->contentsRect().topLeft()),
-                QSize(label->fontMetrics().horizontalAdvance(label->text()) + 2, label->fontMetrics().height()));
-            QVERIFY2(group->rect().contains(text), qPrintable(label->objectName() + " runs past its group box"));
-            for (QWidget *other : parts) {
-                if (other != part && other->geometry().intersects(text))
-                    QFAIL(qPrintable(label->objectName() + " \"" + label->text() + "\" runs into " +
-                                     other->objectName()));
+        QList<QWidget *> areas{pages->widget(page)};
+        for (QGroupBox *group : pages->widget(page)->findChildren<QGroupBox *>())
+            areas << group;
+        for (QWidget *area : areas) {
+            QList<QWidget *> parts;
+            for (QWidget *child : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible())
+                    parts << child;
+            }
+            for (QWidget *part : parts) {
+                const TCaption caption = CaptionOf(part);
+                if (caption.Text.isEmpty())
+                    continue;
+                const QString name = part->objectName() + " \"" + caption.Text + "\"";
+                QVERIFY2(caption.Room.contains(caption.Letters), qPrintable(name + " is cut"));
+                // With a pixel or two to spare beside it (a check box's caption is fitted to end a pixel short of
+                // the next box on its row).
+                const QSize spare(qobject_cast<QLabel *>(part) ? 2 : 1, 0);
+                const QRect letters(part->mapTo(area, caption.Letters.topLeft()), caption.Letters.size() + spare);
+                QVERIFY2(area->rect().contains(letters), qPrintable(name + " runs past " + area->objectName()));
+                // A picture is a backdrop: the About page's credit line stands on its sky.
+                for (QWidget *other : parts) {
+                    auto *picture = qobject_cast<QLabel *>(other);
+                    if (picture && !picture->pixmap().isNull())
+                        continue;
+                    if (other != part && Drawn(other).intersects(letters))
+                        QFAIL(qPrintable(name + " runs into " + other->objectName() + ": " + Where(letters) + ", " +
+                                         Where(Drawn(other))));
+                }
             }
         }
     }
@@ -241,6 +319,35 @@ void TestFields::aboutPageShowsTheVersionAndTheHomePage()
     ClickTab(m_window, 8);
     QCOMPARE(W<QLabel>("Label15")->text(), QString("Версия %1 · %2").arg(TARROWBY_VERSION, TARROWBY_HOMEPAGE));
     QVERIFY(W<QLabel>("Label15")->isVisible());
+}
+
+void TestFields::picturesAreDrawnForTheScreensScale()
+{
+    // Run at 100 %, 150 % and 200 % (see CMakeLists.txt): a picture made for 100 % and enlarged
+    // would look blurred next to the text.
+    Open();
+    const qreal ratio = m_window->devicePixelRatioF();
+    // The scale the run was started at, where it says (CMakeLists.txt; scripts/windows.sh sets Windows' own): so
+    // that a scale that did not take is not taken for 100 %.
+    for (const char *given : {"TARROWBY_TEST_SCALE", "TARROWBY_EXPECTED_SCALE"}) {
+        if (qEnvironmentVariableIsSet(given))
+            QCOMPARE(ratio, qEnvironmentVariable(given).toDouble());
+    }
+    const QPixmap icon = m_window->windowIcon().pixmap(QSize(32, 32), ratio);
+    QCOMPARE(icon.size(), QSize(32, 32) * ratio);
+    QImage drawn = AppIconImage(qRound(32 * ratio));
+    drawn.setDevicePixelRatio(ratio);
+    QCOMPARE(icon.toImage().convertToFormat(QImage::Format_RGB888), drawn);
+
+    ClickTab(m_window, 8);
+    auto *about = W<QLabel>("AboutImage");
+    const QPixmap picture = about->pixmap();
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    // Fitted into its place whole, at the screen's pixels.
+    const QSizeF shown = picture.deviceIndependentSize();
+    QVERIFY2(shown.width() <= about->width() + 0.5 && shown.height() <= about->height() + 0.5,
+             qPrintable(QString("%1x%2").arg(shown.width()).arg(shown.height())));
+    QVERIFY(qAbs(shown.width() / shown.height() - 377.0 / 225.0) < 0.01);
 }
 
 QTEST_MAIN(TestFields)

@@ -45,6 +45,8 @@ private slots:
     void okOpensTheEditorOnTheVehicleFile();
     void dialogChecksTheFolder_data();
     void dialogChecksTheFolder();
+    void folderGivenToTheProgramFillsTheBox_data();
+    void folderGivenToTheProgramFillsTheBox();
     void enterAndAltOPressOk_data();
     void enterAndAltOPressOk();
     void closingTheDialogEndsTheProgram();
@@ -188,6 +190,65 @@ void TestTSADirForm::dialogChecksTheFolder()
     QCOMPARE(boxes.Texts.size(), withHandling ? 0 : 1);
     if (!withHandling)
         QVERIFY2(boxes.Texts[0].startsWith("Невозможно открыть файл"), qPrintable(boxes.Texts[0]));
+}
+
+void TestTSADirForm::folderGivenToTheProgramFillsTheBox_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("opens");
+    const QString sep = QDir::separator();
+    QTest::newRow("the game folder") << "<game>"
+                                     << "<game>"
+                                     << "<game>";
+    // As a file manager or a shell may give it.
+    QTest::newRow("the data folder, trailing slash") << "<game>/data/"
+                                                     << "<game>" + sep + "data"
+                                                     << "<game>";
+    QTest::newRow("relative to the current folder") << "data"
+                                                    << "<game>" + sep + "data"
+                                                    << "<game>";
+    QTest::newRow("a folder without the game's files") << "<game>/data/empty"
+                                                       << "<game>" + sep + "data" + sep + "empty"
+                                                       << "";
+}
+
+void TestTSADirForm::folderGivenToTheProgramFillsTheBox()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    QFETCH(QString, opens);
+    TGameFolder game;
+    QVERIFY(QDir(game.Path()).mkpath("data/empty"));
+    const QString was = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(game.Path()));
+    given.replace("<game>", QDir::fromNativeSeparators(game.Path()));
+    shown.replace("<game>", game.Path());
+    opens.replace("<game>", game.Path());
+    TErrorBoxes boxes;
+    StartUp(given);
+    QVERIFY(QDir::setCurrent(was));
+
+    // Nothing runs unasked: the dialog waits with the folder in its box, ready for OK or a change.
+    TSADirForm *dialog = DirForm();
+    auto *edit = Child<QLineEdit>(dialog, "DirectoryEdit");
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!VehEdForm()->isVisible());
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(dialog->focusWidget(), edit);
+
+    QVERIFY(Activate(dialog));
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (opens.isEmpty()) {
+        QCOMPARE(boxes.Texts.size(), 1);
+        QVERIFY2(boxes.Texts[0].startsWith("В папке «" + shown + "» нет файла"), qPrintable(boxes.Texts[0]));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!VehEdForm()->isVisible());
+        return;
+    }
+    QCOMPARE(boxes.Texts, QStringList());
+    QVERIFY(VehEdForm()->isVisible());
+    QCOMPARE(VehEdForm()->State().GameDir, opens);
 }
 
 void TestTSADirForm::enterAndAltOPressOk_data()

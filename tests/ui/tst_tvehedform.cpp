@@ -265,6 +265,10 @@ void TestTVehEdForm::saveAs()
             AnswerNextModal([&, dialog](QWidget *question) {
                 auto *box = qobject_cast<QMessageBox *>(question);
                 QVERIFY(box);
+                // In Russian, as the rest of the program.
+                QCOMPARE(box->text(), "copy.ide уже существует.\nЗаменить его?");
+                QCOMPARE(box->button(QMessageBox::Yes)->text(), "&Да");
+                QCOMPARE(box->button(QMessageBox::No)->text(), "&Нет");
                 confirmed = true;
                 QTest::mouseClick(box->button(answer == "replace" ? QMessageBox::Yes : QMessageBox::No),
                                   Qt::LeftButton);

@@ -1,6 +1,7 @@
-// A Qt generic plugin that the install test loads into the installed program (QT_QPA_GENERIC_PLUGINS), which reads
-// no command line and so cannot be told to stop: once the program's event loop shows a window, it prints the title
-// of every visible window and ends the event loop as closing the program would. Nothing is added to the program.
+// A Qt generic plugin that the tests load into the program (QT_QPA_GENERIC_PLUGINS), which cannot be told to stop:
+// once the program's event loop shows a window, it prints the title of every visible window, the text of the box
+// that has the focus and Qt's own word for Cancel (the translation in use), and ends the event loop as closing the
+// program would. Nothing is added to the program.
 
 #include <QGenericPlugin>
 #include <QGuiApplication>
@@ -38,8 +39,12 @@ private:
             }
             return;
         }
-        for (QWindow *window : shown)
+        for (QWindow *window : shown) {
             std::printf("shown: %s\n", window->title().toUtf8().constData());
+            if (QObject *focus = window->focusObject(); focus && focus->property("text").isValid())
+                std::printf("box: %s\n", focus->property("text").toString().toUtf8().constData());
+        }
+        std::printf("Cancel: %s\n", QCoreApplication::translate("QPlatformTheme", "Cancel").toUtf8().constData());
         std::fflush(stdout);
         QCoreApplication::quit();
     }
