@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Column { kSeverity, kFile, kLine, kEntry, kText, kCode, kColumns };
+enum Column { kSeverity, kEntry, kLine, kText, kFile, kCode, kColumns };
 
 QString U(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -59,13 +59,18 @@ public:
         const TCheckRow &row = m_check->Rows()[size_t(m_order[size_t(index.row())])];
         if (role == Qt::DecorationRole && index.column() == kSeverity)
             return SeverityIcon(row.Severity);
+        if (role == Qt::ToolTipRole && index.column() == kSeverity)
+            return SeverityWord(row.Severity);
         if (role == Qt::ToolTipRole && index.column() == kText)
             return U(row.Text);
+        // The icon alone says the severity; the word is read out by screen readers.
+        if (role == Qt::AccessibleTextRole && index.column() == kSeverity)
+            return SeverityWord(row.Severity);
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
         case kSeverity:
-            return SeverityWord(row.Severity);
+            return {};
         case kFile:
             return FileName(row.File);
         case kLine:
@@ -81,7 +86,7 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const char *const kHeadings[kColumns] = {"Вид", "Файл", "Строка", "Запись", "Что не так", "Код"};
+        static const char *const kHeadings[kColumns] = {"", "Запись", "Строка", "Что не так", "Файл", "Код"};
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
             return {};
         return QString::fromUtf8(kHeadings[section]);
@@ -182,18 +187,45 @@ TCheckList::TCheckList(QWidget *parent)
     // Rows of one height keep a list of many thousands of findings cheap.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    // The icon and the longest severity word.
-    setColumnWidth(kSeverity, style()->pixelMetric(QStyle::PM_SmallIconSize) + 6 +
-                                  fontMetrics().horizontalAdvance(SeverityWord(TSeverity::Warning)) + 12);
-    setColumnWidth(kFile, 76);
+    // An icon no taller than the row's text, so that a row is a line.
+    const int icon = std::min(style()->pixelMetric(QStyle::PM_SmallIconSize), fontMetrics().height());
+    setIconSize(QSize(icon, icon));
+    setColumnWidth(kSeverity, icon + 10);
+    setColumnWidth(kEntry, 84);
     setColumnWidth(kLine, 44);
-    setColumnWidth(kEntry, 80);
-    setColumnWidth(kText, 480);
+    setColumnWidth(kFile, 76);
     setColumnWidth(kCode, 150);
+    setTextElideMode(Qt::ElideRight);
+    // The file and the code are in the finding's whole text under the list: the four columns before them fill the
+    // width, and nothing is left to scroll to.
+    setColumnHidden(kFile, true);
+    setColumnHidden(kCode, true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitColumns();
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit rowActivated(m_model->CheckRow(index.row())); });
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this] { horizontalHeader()->setSortIndicatorShown(true); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { emit currentCheckRowChanged(CurrentCheckRow()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { emit currentCheckRowChanged(CurrentCheckRow()); });
+}
+
+int TCheckList::CurrentCheckRow() const
+{
+    return currentIndex().isValid() ? m_model->CheckRow(currentIndex().row()) : -1;
+}
+
+void TCheckList::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    FitColumns();
+}
+
+void TCheckList::FitColumns()
+{
+    const int before = columnWidth(kSeverity) + columnWidth(kEntry) + columnWidth(kLine);
+    setColumnWidth(kText, std::max(120, viewport()->width() - before));
 }
 
 TCheckList::~TCheckList() = default;

@@ -158,4 +158,13 @@ int AskWhichWay(QWidget *parent, const QString &text, const QString &first, cons
     }
 }
 
+void ShowFindingsBox(QWidget *parent, const QString &entry, const QStringList &findings)
+{
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kApplicationTitle),
+                    QString::fromUtf8("Что проверка нашла у записи «%1»:\n\n").arg(entry) + findings.join("\n\n"),
+                    QMessageBox::Ok, parent);
+    box.setEscapeButton(QMessageBox::Ok);
+    Ask(box);
+}
+
 void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer) { QuestionAnswerer() = std::move(answerer); }

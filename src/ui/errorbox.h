@@ -47,5 +47,8 @@ bool AskToGoOn(QWidget *parent, const QString &text, const QString &action);
 // A question with two ways to go on and «Отмена» (Esc): 0 for the first, 1 for the second, -1 for none.
 int AskWhichWay(QWidget *parent, const QString &text, const QString &first, const QString &second);
 
+// An entry's own findings, each whole, in a box with one OK button.
+void ShowFindingsBox(QWidget *parent, const QString &entry, const QStringList &findings);
+
 // For tests: called with every question once it is open, as SetErrorBoxAnswerer is with the error box.
 void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer);

@@ -30,6 +30,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -228,6 +230,18 @@ void TVehEdForm::Build()
     m_compareStatus->setObjectName("CompareStatus");
     m_compareStatus->hide();
     m_ui->StatusBar->addPermanentWidget(m_compareStatus);
+    // The folder's counts, one click from the check page wherever the user is.
+    m_checkCounts = new QToolButton(m_ui->StatusBar);
+    m_checkCounts->setObjectName("CheckCounts");
+    m_checkCounts->setAutoRaise(true);
+    m_checkCounts->setFocusPolicy(Qt::NoFocus);
+    m_checkCounts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_checkCounts->hide();
+    m_ui->StatusBar->addPermanentWidget(m_checkCounts);
+    // The finding's whole text under the list reads like the page around it.
+    QPalette detail = m_ui->CheckDetail->palette();
+    detail.setColor(QPalette::Base, detail.color(QPalette::Window));
+    m_ui->CheckDetail->setPalette(detail);
 
     // Drawn for the screen's scale, so that it is as sharp there as the text beside it.
     const qreal ratio = devicePixelRatioF();
@@ -311,6 +325,16 @@ void TVehEdForm::BindEvents()
     connect(m_ui->RecheckButton, &QPushButton::clicked, this, [this] { Run([this] { RecheckButtonClick(); }); });
     connect(m_ui->CheckList, &TCheckList::rowActivated, this,
             [this](int row) { Run([this, row] { CheckListActivated(row); }); });
+    connect(m_ui->CheckList, &TCheckList::currentCheckRowChanged, this, [this](int row) { ShowCheckDetail(row); });
+    connect(m_checkCounts, &QToolButton::clicked, this,
+            [this] { Run([this] { m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet9); }); });
+    for (QToolButton *findings : {m_ui->VehicleFindings, m_ui->HandlingFindings, m_ui->SpecialFindings}) {
+        connect(findings, &QToolButton::clicked, this, [this, findings] {
+            QComboBox *list = findings == m_ui->VehicleFindings ? static_cast<QComboBox *>(m_ui->VehicleBox)
+                                                                : static_cast<QComboBox *>(m_ui->HandlingBox);
+            ShowFindingsBox(this, list->currentText(), findings->property("findings").toStringList());
+        });
+    }
     for (QCheckBox *box : {m_ui->ShowErrors, m_ui->ShowWarnings, m_ui->ShowNotes}) {
         connect(box, &QCheckBox::toggled, this, [this] {
             m_ui->CheckList->SetShown(m_ui->ShowErrors->isChecked(), m_ui->ShowWarnings->isChecked(),
@@ -551,16 +575,39 @@ void TVehEdForm::ShowCheck()
     }
     m_ui->CheckSummary->setText(summary);
     m_ui->CheckSummary->setToolTip(tip);
+    if (m_session.Loaded() == TDataFile::None) {
+        m_checkCounts->hide();
+        return;
+    }
+    QString counts = QString::fromUtf8("Проверяется…");
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
+    if (check) {
+        counts = QString::fromUtf8("Ошибок: %1, предупреждений: %2").arg(check->Errors()).arg(check->Warnings());
+        pixmap = check->Errors() > 0     ? QStyle::SP_MessageBoxCritical
+                 : check->Warnings() > 0 ? QStyle::SP_MessageBoxWarning
+                                         : QStyle::SP_DialogApplyButton;
+    }
+    if (m_checkCounts->text() != counts) {
+        m_checkCounts->setText(counts);
+        m_checkCounts->setIcon(style()->standardIcon(pixmap));
+        m_checkCounts->setIconSize(QSize(12, 12));
+    }
+    m_checkCounts->setToolTip((summary.isEmpty() ? QString() : summary + "\n") +
+                              QString::fromUtf8("Щёлчок — открыть вкладку «Проверка»"));
+    m_checkCounts->show();
+    ShowCheckDetail(m_ui->CheckList->CurrentCheckRow());
 }
 
 void TVehEdForm::ShowEntryFindings()
 {
-    // Beside the entry on screen: the worst of its findings as an icon, all of them in the icon's tooltip.
-    const auto show = [this](QLabel *icon, const std::vector<TFinding> &findings) {
+    // Beside the entry's list: the worst of its findings as an icon and how many there are; their texts in the
+    // tooltip, and whole in a box at a click.
+    const auto show = [this](QToolButton *button, const std::vector<TFinding> &findings) {
         if (findings.empty()) {
-            if (!icon->toolTip().isEmpty()) {
-                icon->clear();
-                icon->setToolTip({});
+            if (button->isVisible() || !button->toolTip().isEmpty()) {
+                button->hide();
+                button->setToolTip({});
+                button->setProperty("findings", QStringList());
             }
             return;
         }
@@ -577,8 +624,28 @@ void TVehEdForm::ShowEntryFindings()
         const QStyle::StandardPixmap pixmap = worst == TSeverity::Error     ? QStyle::SP_MessageBoxCritical
                                               : worst == TSeverity::Warning ? QStyle::SP_MessageBoxWarning
                                                                             : QStyle::SP_MessageBoxInformation;
-        icon->setPixmap(style()->standardIcon(pixmap).pixmap(icon->size()));
-        icon->setToolTip(lines.join('\n'));
+        button->setIcon(style()->standardIcon(pixmap));
+        button->setIconSize(QSize(14, 14));
+        // The row above the list: from the end of its caption to where the next column's captions start.
+        QWidget *box = button->parentWidget();
+        int left = 0;
+        if (auto *group = qobject_cast<QGroupBox *>(box))
+            left = 8 + group->fontMetrics().horizontalAdvance(group->title()) + 6;
+        for (QLabel *label : box->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->isVisible() && label->geometry().top() < 14 && label->geometry().left() < 100)
+                left = std::max(left,
+                                label->geometry().left() + label->fontMetrics().horizontalAdvance(label->text()) + 4);
+        }
+        const int right = 132;
+        const int count = int(findings.size());
+        button->setText(QString::fromStdString(CountOf(count, "находка", "находки", "находок")));
+        if (left + button->sizeHint().width() > right)
+            button->setText(QString::number(count));
+        const int width = std::min(button->sizeHint().width(), right - left);
+        button->setGeometry(right - width, 0, width, 16);
+        button->setToolTip(lines.join('\n') + QString::fromUtf8("\n\nЩёлчок — прочитать целиком"));
+        button->setProperty("findings", lines);
+        button->show();
     };
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
     std::vector<TFinding> vehicle;
@@ -592,6 +659,31 @@ void TVehEdForm::ShowEntryFindings()
     show(m_ui->VehicleFindings, vehicle);
     show(m_ui->HandlingFindings, handling);
     show(m_ui->SpecialFindings, handling);
+}
+
+void TVehEdForm::ShowCheckDetail(int checkRow)
+{
+    const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
+    QTextBrowser *detail = m_ui->CheckDetail;
+    if (!check || checkRow < 0 || size_t(checkRow) >= check->Rows().size()) {
+        detail->setHtml(m_ui->CheckList->ListRowCount() > 0
+                            ? QString::fromUtf8("<i>Выберите находку в списке: здесь будет её текст целиком.</i>")
+                            : QString());
+        return;
+    }
+    const TCheckRow &row = check->Rows()[size_t(checkRow)];
+    QString entry = QString::fromUtf8(row.Name.c_str());
+    if (row.Kind == TLineKind::Vehicle && row.HasId)
+        entry = QString::number(row.Id) + (entry.isEmpty() ? QString() : " " + entry);
+    QString head = QString::fromUtf8("<b>%1</b> · %2, строка %3")
+                       .arg(SeverityWord(row.Severity))
+                       .arg(row.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
+                       .arg(row.Line);
+    if (!entry.isEmpty())
+        head += QString::fromUtf8(" · %1").arg(entry.toHtmlEscaped());
+    detail->setHtml(head + " <span style=\"color:gray\">[" +
+                    QString::fromUtf8(row.Code.data(), qsizetype(row.Code.size())) + "]</span><br>" +
+                    QString::fromUtf8(row.Text.c_str()).toHtmlEscaped());
 }
 
 void TVehEdForm::CheckListActivated(int checkRow)

@@ -16,6 +16,7 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QThread;
+class QToolButton;
 class QTimer;
 class TFolderChecker;
 class TFolderCheck;
@@ -127,6 +128,8 @@ private:
     void CheckMade(std::shared_ptr<const TFolderCheck> check);
     void ShowCheck();
     void ShowEntryFindings();
+    // The check page's finding on the list's current row, whole, under the list.
+    void ShowCheckDetail(int checkRow);
     // The buttons and commands of the history, with the steps they would take.
     void ShowHistory();
     // After a step of the history: the entry's file is on screen on the page the user is on when that page shows
@@ -172,6 +175,7 @@ private:
     QAction *m_endCompareAction = nullptr;
     QFileDialog *m_compareDialog = nullptr;
     QLabel *m_compareStatus = nullptr;
+    QToolButton *m_checkCounts = nullptr;
     QThread *m_compareThread = nullptr;
     // The marks after an edit, once the keystrokes of one event are all in.
     QTimer *m_refreshTimer = nullptr;

@@ -12,6 +12,7 @@
 #include "uitest.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -228,9 +229,12 @@ int main(int argc, char *argv[])
     QTest::mouseClick(Child<QWidget>(editor, "SaveButton"), Qt::LeftButton);
     ok = boxes.Came() && ok;
 
-    // The check page over the folder as Save would leave it, the unsaved edit included.
+    // The check page over the folder as Save would leave it, the unsaved edit included; its first finding picked,
+    // whole under the list.
     ClickTab(editor, checkPage);
     ok = CheckFinished(editor) && ok;
+    auto *findings = Child<QAbstractItemView>(editor, "CheckList");
+    findings->setCurrentIndex(findings->model()->index(0, 1));
     QApplication::processEvents();
     ok = Save(editor, out + "/check-findings.png") && ok;
 

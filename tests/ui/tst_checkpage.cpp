@@ -5,14 +5,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
 
 #include <memory>
 
@@ -44,6 +48,10 @@ private slots:
     void rowShowsItsEntry();
     void jumpAsksAboutUnsavedChanges();
     void entryShowsItsOwnFindings();
+    void findingReadsWholeUnderTheList();
+    void statusBarCountsOpenThePage_data();
+    void statusBarCountsOpenThePage();
+    void entryFindingsShowTheirText();
     void saveGuard_data();
     void saveGuard();
 
@@ -111,8 +119,9 @@ QList<TRow> TestCheckPage::PageRows() const
     const QAbstractItemModel *model = W<QTableView>("CheckList")->model();
     QList<TRow> rows;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const auto cell = [&](int column) { return model->index(row, column).data(); };
-        rows.append({cell(1).toString(), cell(2).toInt(), cell(0).toString(), cell(5).toString()});
+        const auto cell = [&](int column, int role = Qt::DisplayRole) { return model->index(row, column).data(role); };
+        // The severity is an icon, its word the icon's tooltip; the file and the code stand after the text.
+        rows.append({cell(4).toString(), cell(2).toInt(), cell(0, Qt::ToolTipRole).toString(), cell(5).toString()});
     }
     return rows;
 }
@@ -247,7 +256,7 @@ void TestCheckPage::rowShowsItsEntry()
                                     [&](const TRow &r) { return std::get<0>(r) == file && std::get<1>(r) == line; });
     QVERIFY(found != rows.cend());
     const int row = int(found - rows.cbegin());
-    const QModelIndex index = list->model()->index(row, 4);
+    const QModelIndex index = list->model()->index(row, 3);
     list->scrollTo(index);
     if (doubleClick) {
         const QPoint at = list->visualRect(index).center();
@@ -306,13 +315,14 @@ void TestCheckPage::entryShowsItsOwnFindings()
 {
     Open();
     auto *vehicles = W<QComboBox>("VehicleBox");
-    auto *icon = W<QLabel>("VehicleFindings");
+    auto *icon = W<QToolButton>("VehicleFindings");
     // 401's type is unknown to the game.
     vehicles->setFocus();
     QTest::keyClick(vehicles, Qt::Key_Down);
     QCOMPARE(vehicles->currentText().section(' ', 0, 0), "401");
     QTRY_VERIFY(icon->toolTip().contains("vehicles.ide, строка 6: ошибка: Тип «lorry»"));
-    QVERIFY(!icon->pixmap().isNull());
+    QVERIFY(!icon->icon().isNull());
+    QCOMPARE(icon->text(), "1 находка");
     // Mended and written back, the finding goes.
     TypeOver(W<QComboBox>("TypeBox")->lineEdit(), "car");
     vehicles->setFocus();
@@ -331,11 +341,93 @@ void TestCheckPage::entryShowsItsOwnFindings()
     handling->setFocus();
     while (handling->currentIndex() != cheetah)
         QTest::keyClick(handling, Qt::Key_Down);
-    QTRY_VERIFY(W<QLabel>("HandlingFindings")->toolTip().contains("handling.cfg, строка 21: предупреждение"));
+    QTRY_VERIFY(W<QToolButton>("HandlingFindings")->toolTip().contains("handling.cfg, строка 21: предупреждение"));
     // One without findings shows none.
     QTest::keyClick(handling, Qt::Key_Home);
     QCOMPARE(handling->currentText(), "LANDSTAL");
-    QTRY_VERIFY(W<QLabel>("HandlingFindings")->toolTip().isEmpty());
+    QTRY_VERIFY(W<QToolButton>("HandlingFindings")->toolTip().isEmpty());
+}
+
+void TestCheckPage::findingReadsWholeUnderTheList()
+{
+    Open();
+    ToPage("TabSheet9");
+    QVERIFY(CheckShown());
+    auto *list = W<QTableView>("CheckList");
+    auto *detail = W<QTextBrowser>("CheckDetail");
+    QVERIFY(detail->toPlainText().startsWith("Выберите находку"));
+    // The list's columns read without scrolling: the icon, the entry, the line and the text fill its width.
+    const QHeaderView *header = list->horizontalHeader();
+    QCOMPARE(header->sectionPosition(3) + header->sectionSize(3), list->viewport()->width());
+    // The row with the longest text, picked by the keys: its text whole, with its file, line and code.
+    const QAbstractItemModel *model = list->model();
+    int longest = 0;
+    for (int row = 1; row < model->rowCount(); ++row) {
+        if (model->index(row, 3).data().toString().size() > model->index(longest, 3).data().toString().size())
+            longest = row;
+    }
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    while (list->currentIndex().row() < longest)
+        QTest::keyClick(list, Qt::Key_Down);
+    const QString text = detail->toPlainText();
+    QVERIFY2(text.contains(model->index(longest, 3).data().toString()), qPrintable(text));
+    QVERIFY(text.contains(model->index(longest, 4).data().toString() + ", строка " +
+                          model->index(longest, 2).data().toString()));
+    QVERIFY(text.contains("[" + model->index(longest, 5).data().toString() + "]"));
+}
+
+void TestCheckPage::statusBarCountsOpenThePage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("from the General page") << "TabSheet1" << false;
+    QTest::newRow("with unsaved changes") << "TabSheet1" << true;
+    QTest::newRow("from a handling page") << "TabSheet4" << true;
+}
+
+void TestCheckPage::statusBarCountsOpenThePage()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, edited);
+    Open();
+    // A handling page shows the handling file's entry once the Mass and size page has loaded it.
+    if (from != "TabSheet1") {
+        ToPage("TabSheet2");
+        ToPage(qPrintable(from));
+    }
+    if (edited) {
+        auto *edit = W<QLineEdit>(from == "TabSheet1" ? "Edit1" : "Edit32");
+        QTest::mouseClick(edit, Qt::LeftButton);
+        TypeOver(edit, "edited");
+    }
+    auto *counts = W<QToolButton>("CheckCounts");
+    QTRY_VERIFY(counts->text().startsWith("Ошибок: "));
+    QVERIFY(counts->isVisible());
+    QTest::mouseClick(counts, Qt::LeftButton);
+    QCOMPARE(CurrentPage(), QString("TabSheet9"));
+    // The check page reads nothing: the edit stays, and nothing was asked.
+    QCOMPARE(m_window->isWindowModified(), edited);
+    QCOMPARE(m_boxes->Questions, QStringList());
+}
+
+void TestCheckPage::entryFindingsShowTheirText()
+{
+    Open();
+    auto *vehicles = W<QComboBox>("VehicleBox");
+    vehicles->setFocus();
+    QTest::keyClick(vehicles, Qt::Key_Down);
+    auto *findings = W<QToolButton>("VehicleFindings");
+    QTRY_VERIFY(findings->isVisible());
+    QCOMPARE(findings->text(), "1 находка");
+    // Beside the list, left of the next column's captions.
+    QVERIFY(findings->geometry().right() < W<QLineEdit>("Edit4")->geometry().left());
+    m_boxes->Answers = {"OK"};
+    QTest::mouseClick(findings, Qt::LeftButton);
+    QCOMPARE(m_boxes->Questions.size(), 1);
+    const QString shown = m_boxes->Questions[0];
+    QVERIFY2(shown.contains("vehicles.ide, строка 6: ошибка: Тип «lorry»"), qPrintable(shown));
+    QVERIFY(shown.startsWith("Что проверка нашла у записи «401"));
 }
 
 void TestCheckPage::saveGuard_data()

@@ -290,6 +290,9 @@ void TestFields::everyFieldExplainsItselfOnHover()
                                qobject_cast<QAbstractButton *>(control) || qobject_cast<QScrollBar *>(control);
             if (!field || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
                 continue;
+            // The entry's findings beside its list hold no value.
+            if (control->objectName().endsWith("Findings"))
+                continue;
             const TFieldInfo *info = FieldInfoOf(control->objectName().toStdString());
             QVERIFY2(info, qPrintable(control->objectName() + " is in no row of the field table"));
             const QString tip = control->toolTip();
