@@ -315,6 +315,8 @@ void TestUndo::changedValuesAreMarked()
         auto *table = W<QTableWidget>("SpecialTable");
         table->setFocus();
         TypeText(table, "0");
+        // The mark comes with the first keystroke, the edit still open: the typing goes on where it was.
+        QTest::qWait(1);
         TypeText(QApplication::focusWidget(), ".25");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     } else if (auto *box = W<QCheckBox>(control)) {
@@ -323,6 +325,8 @@ void TestUndo::changedValuesAreMarked()
         TypeInto(qPrintable(control), "1600.0");
     }
     QTest::qWait(1);
+    if (control == "special")
+        QCOMPARE(W<QTableWidget>("SpecialTable")->item(1, 2)->text(), "0.25");
     // Marked from the first keystroke, through the write-back, until the file has it.
     QVERIFY(marked());
     auto *list = W<QComboBox>("HandlingBox");
