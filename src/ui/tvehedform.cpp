@@ -269,11 +269,8 @@ void TVehEdForm::BindEvents()
         if (FieldInfoOf(box->objectName().toStdString()))
             connect(box, &QAbstractButton::toggled, this, edited);
     }
-    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] {
-        ++m_changes;
-        if (m_running == 0)
-            m_refreshTimer->start();
-    });
+    // The bar's own handler has run by now, before the change was counted: the title is marked here.
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, edited);
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
     // The check page and the findings of the entry on screen.
     m_checker = new TFolderChecker(this);

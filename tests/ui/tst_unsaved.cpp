@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -500,6 +501,14 @@ void TestUnsaved::titleMarksUnsavedWork()
     QCOMPARE(m_window->windowTitle(), "vehicles.ide[*] — " + kTitle);
     QVERIFY(!m_window->isWindowModified());
     QCOMPARE(W<QLabel>("StatusText")->text(), "Файл открыт: " + m_game->VehiclesPath());
+
+    // The frequency bar's key marks the window, and the key back takes the mark away.
+    auto *bar = W<QScrollBar>("FreqBar");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QVERIFY(m_window->isWindowModified());
+    QTest::keyClick(bar, Qt::Key_Left);
+    QVERIFY(!m_window->isWindowModified());
 
     // The first keystroke marks the window; typing the shown text back takes the mark away.
     auto *edit = W<QLineEdit>("Edit1");
