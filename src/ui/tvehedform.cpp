@@ -252,7 +252,10 @@ void TVehEdForm::BindEvents()
     for (int i = 0; i < m_ui->PageControl1->count(); ++i)
         m_ui->PageControl1->widget(i)->installEventFilter(this);
     // The page control reports a switch once the new page is shown: what was active before is known until then.
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settledPage = index; });
+    // The report may come late: a switch back (after a refused save, whose error box runs the events) can have
+    // settled inside it, and then the page the control shows is the one that counts.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { m_settledPage = m_ui->PageControl1->currentIndex(); });
 
     // Every edit of a field marks unsaved work from its first keystroke; the handlers' own changes are marked once
     // they have run.

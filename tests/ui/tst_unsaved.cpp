@@ -51,6 +51,7 @@ private slots:
     void questionBeforeAPageDropsTheFile_data();
     void questionBeforeAPageDropsTheFile();
     void failedSaveInTheQuestionKeepsTheProgram();
+    void refusedSaveThenCancelKeepsThePage();
     void noQuestionWithoutChanges();
     void titleMarksUnsavedWork();
     void fileChangedOnDisk_data();
@@ -461,6 +462,25 @@ void TestUnsaved::failedSaveInTheQuestionKeepsTheProgram()
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
     QVERIFY(m_window->isWindowModified());
+}
+
+void TestUnsaved::refusedSaveThenCancelKeepsThePage()
+{
+    Open();
+    Edit("Edit2", "br,eam");
+    // Save in the question is refused (its error box shows while the switch is still being made), and the General
+    // page stays; so it does when the next switch is cancelled.
+    m_boxes->Answers << "Сохранить"
+                     << "Отмена";
+    ClickTab(m_window, PageIndex("TabSheet2"));
+    QTRY_COMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    ClickTab(m_window, PageIndex("TabSheet2"));
+    QCOMPARE(m_boxes->Questions.size(), 2);
+    QTest::qWait(0);
+    QCOMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(m_window->State().Loaded, TDataFile::Vehicles);
+    QCOMPARE(W<QLineEdit>("Edit2")->text(), "br,eam");
 }
 
 void TestUnsaved::noQuestionWithoutChanges()
