@@ -618,9 +618,20 @@ void TVehEdForm::RecheckButtonClick()
 
 void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }
 
-void TVehEdForm::UndoButtonClick() { ReachEntryPage(m_session.Undo(*this)); }
+void TVehEdForm::UndoButtonClick() { StepHistory(&TEditSession::Undo); }
 
-void TVehEdForm::RedoButtonClick() { ReachEntryPage(m_session.Redo(*this)); }
+void TVehEdForm::RedoButtonClick() { StepHistory(&TEditSession::Redo); }
+
+void TVehEdForm::StepHistory(TDataFile (TEditSession::*step)(TControls &))
+{
+    const TDataFile list = m_session.Loaded();
+    const uint64_t before = m_session.DocumentStamp();
+    const auto reach = qScopeGuard([&] {
+        if (m_session.DocumentStamp() != before)
+            ReachEntryPage(list);
+    });
+    (m_session.*step)(*this);
+}
 
 void TVehEdForm::RevertEntry()
 {

@@ -45,6 +45,7 @@ private slots:
     void boxTakesBackItsOwnTypingFirst();
     void undoShowsTheEntryOnItsPage_data();
     void undoShowsTheEntryOnItsPage();
+    void undoOfANewRecordReachesItsPage();
     void changedValuesAreMarked_data();
     void changedValuesAreMarked();
     void revertFromTheMenu();
@@ -277,6 +278,30 @@ void TestUndo::undoShowsTheEntryOnItsPage()
     // Reaching the page read nothing and asked nothing: the step can be made again.
     QCOMPARE(m_boxes->Questions, QStringList());
     QVERIFY(W<QPushButton>("RedoButton")->isEnabled());
+}
+
+void TestUndo::undoOfANewRecordReachesItsPage()
+{
+    Open();
+    // 402 is listed without a record: its showing stops at the frequency, with its error.
+    auto *list = W<QComboBox>("VehicleBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "402");
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    TypeInto("Edit1", "dinghy");
+    ToPage("TabSheet7");
+    QTest::qWait(1);
+    // The typing becomes the new record, which Undo takes away again: 402 is shown as before, error and all, on
+    // its page.
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes->Texts.size(), 2);
+    QVERIFY2(m_boxes->Texts[1].contains("неверное целочисленное значение"), qPrintable(m_boxes->Texts[1]));
+    QCOMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(list->currentText(), "402");
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "");
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestUndo::changedValuesAreMarked_data()
