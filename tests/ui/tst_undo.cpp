@@ -52,6 +52,7 @@ private slots:
     void comparisonWithAnotherFolder();
     void comparisonRefused_data();
     void comparisonRefused();
+    void takenLinesThatStopTheShowingAreAStep();
 
 private:
     void Open();
@@ -484,6 +485,30 @@ void TestUndo::comparisonRefused()
     QCOMPARE(m_boxes->Texts.size(), 1);
     QVERIFY2(m_boxes->Texts[0].contains(says), qPrintable(m_boxes->Texts[0]));
     QVERIFY(!Child<QLabel>(m_window, "CompareStatus")->isVisible());
+}
+
+void TestUndo::takenLinesThatStopTheShowingAreAStep()
+{
+    // The folder's 400 has a frequency that is no integer: the page stops showing it with an error, and the line
+    // taken is a step all the same, unsaved until saved and taken back by Undo.
+    TGameFolder other;
+    QByteArray vehicles = VehicleFile();
+    vehicles.replace("normal, 10, 0, 0", "normal, 1.5, 0, 0");
+    other.Write(other.VehiclesPath(), vehicles);
+    Open();
+    const QByteArray before = m_game->Read(m_game->VehiclesPath());
+    W<QLineEdit>("Edit1")->setFocus();
+    CompareWith(other.Path());
+    W<QLineEdit>("Edit1")->setFocus();
+    Ctrl(Qt::Key_D, Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    QVERIFY2(m_boxes->Texts[0].contains("1.5"), qPrintable(m_boxes->Texts[0]));
+    QVERIFY(m_window->isWindowModified());
+    QVERIFY(W<QPushButton>("UndoButton")->isEnabled());
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QVERIFY(!m_window->isWindowModified());
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
 }
 
 QTEST_MAIN(TestUndo)

@@ -175,12 +175,7 @@ TEditSession::TTake TEditSession::TakeFromComparison(TControls &ui, int &kept)
     DropNoChange(step.Changes);
     if (step.Changes.empty())
         return TTake::Same;
-    const TLineJournal applied = step.Changes;
-    const TEntryValues was = m_shownValues;
-    ShowAfterChange(step.Entry, applied, before, ui);
-    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", из папки сравнения";
-    m_history.Push(std::move(step));
-    ReadSaved();
+    ShowAndRecord(std::move(step), before, ", из папки сравнения", ui);
     return TTake::Done;
 }
 
@@ -310,6 +305,24 @@ void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &
         RememberShown(entry.List, ui, true);
 }
 
+void TEditSession::ShowAndRecord(TEditStep step, uint64_t before, const char *what, TControls &ui)
+{
+    const TLineJournal applied = step.Changes;
+    const TEntryValues was = m_shownValues;
+    const auto record = [&] {
+        step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + what;
+        m_history.Push(std::move(step));
+        ReadSaved();
+    };
+    try {
+        ShowAfterChange(step.Entry, applied, before, ui);
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
+}
+
 bool TEditSession::CanUndo(const TControls &ui) const
 {
     return m_state.Loaded != TDataFile::None &&
@@ -404,12 +417,7 @@ TEditSession::TRevert TEditSession::RevertShown(TControls &ui)
         for (const auto &[line, text] : back)
             doc.Replace(line, text);
     }
-    const TLineJournal applied = step.Changes;
-    const TEntryValues was = m_shownValues;
-    ShowAfterChange(step.Entry, applied, before, ui);
-    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", как в файле";
-    m_history.Push(std::move(step));
-    ReadSaved();
+    ShowAndRecord(std::move(step), before, ", как в файле", ui);
     return TRevert::Done;
 }
 

@@ -146,6 +146,9 @@ private:
     void StorePending(TControls &ui);
     // Lines of Document changed by the history, or by a step made here: the lists follow, and the entry is shown.
     void ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui);
+    // A step made here (a revert, lines taken from the comparison folder), its lines in Document already: the entry
+    // shown as they are now, and the step recorded, also when the showing stops at an error. what ends its label.
+    void ShowAndRecord(TEditStep step, uint64_t before, const char *what, TControls &ui);
     // Where the lines of the entry on screen stand in Document: a vehicle's record, or a handling entry's car line
     // then its special lines as shown. Empty when the entry has no line.
     std::vector<int> ShownLines() const;
