@@ -1268,6 +1268,12 @@ QString Listing(const std::vector<TAction> &actions)
     return text;
 }
 
+#ifdef Q_OS_WIN
+constexpr int kDefaultActions = 200;
+#else
+constexpr int kDefaultActions = 1000;
+#endif
+
 int EnvInt(const char *name, int fallback)
 {
     bool ok = false;
@@ -1284,7 +1290,9 @@ int EnvInt(const char *name, int fallback)
 //   TARROWBY_WALK_SECONDS=60   walks new seeds until the time is up (moreSeeds)
 //   TARROWBY_WALK_SEED=N       walks seed N (replay)
 //   TARROWBY_WALK_REPLAY=FILE  runs the actions listed in FILE, one a line, as a failure prints them (replay)
-//   TARROWBY_WALK_ACTIONS=N    actions per seed (1000)
+//   TARROWBY_WALK_ACTIONS=N    actions per seed (1000; 200 on Windows)
+//   TARROWBY_WALK_TRACE=1      prints every action with the page it leaves and the error boxes it raised
+//   TARROWBY_WALK_REPORT=1     prints what each seed did: its actions by kind, steps made and undone, saves, questions
 class TestWalk : public QObject
 {
     Q_OBJECT
@@ -1357,7 +1365,7 @@ void TestWalk::fixedSeeds_data()
 {
     QTest::addColumn<quint64>("seed");
 #ifdef Q_OS_WIN
-    // Under Wine the window is slower: one seed there.
+    // Under Wine every message box and dialog takes seconds: one seed there, of fewer actions (kDefaultActions).
     QTest::newRow("seed 1") << quint64(1);
 #else
     for (quint64 seed : {1, 2, 3})
@@ -1417,7 +1425,7 @@ void TestWalk::replay()
 
 void TestWalk::WalkSeed(uint64_t seed)
 {
-    const int count = EnvInt("TARROWBY_WALK_ACTIONS", 1000);
+    const int count = EnvInt("TARROWBY_WALK_ACTIONS", kDefaultActions);
     QElapsedTimer clock;
     clock.start();
     std::vector<TAction> actions;
