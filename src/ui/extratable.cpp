@@ -57,6 +57,15 @@ public:
         return editor;
     }
 
+    // A cell's data changes while its edit is open when its mark comes or goes, at the first keystroke: the text the
+    // user is typing stays.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->isModified())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
 private:
     TSpecialTable *m_table;
 };

@@ -288,7 +288,10 @@ void TVehEdForm::BindEvents()
     for (int i = 0; i < m_ui->PageControl1->count(); ++i)
         m_ui->PageControl1->widget(i)->installEventFilter(this);
     // The page control reports a switch once the new page is shown: what was active before is known until then.
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settledPage = index; });
+    // The report may come late: a switch back (after a refused save, whose error box runs the events) can have
+    // settled inside it, and then the page the control shows is the one that counts.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { m_settledPage = m_ui->PageControl1->currentIndex(); });
 
     // Every edit of a field marks unsaved work from its first keystroke; the handlers' own changes are marked once
     // they have run.
@@ -305,11 +308,8 @@ void TVehEdForm::BindEvents()
         if (FieldInfoOf(box->objectName().toStdString()))
             connect(box, &QAbstractButton::toggled, this, edited);
     }
-    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, [this] {
-        ++m_changes;
-        if (m_running == 0)
-            m_refreshTimer->start();
-    });
+    // The bar's own handler has run by now, before the change was counted: the title is marked here.
+    connect(m_ui->FreqBar, &QScrollBar::valueChanged, this, edited);
     connect(m_ui->SpecialTable, &TSpecialTable::valueEdited, this, edited);
     // The check page and the findings of the entry on screen.
     m_checker = new TFolderChecker(this);
@@ -750,9 +750,20 @@ void TVehEdForm::RecheckButtonClick()
 
 void TVehEdForm::VehicleBoxDropDown() { m_session.ListOpening(TDataFile::Vehicles, *this); }
 
-void TVehEdForm::UndoButtonClick() { ReachEntryPage(m_session.Undo(*this)); }
+void TVehEdForm::UndoButtonClick() { StepHistory(&TEditSession::Undo); }
 
-void TVehEdForm::RedoButtonClick() { ReachEntryPage(m_session.Redo(*this)); }
+void TVehEdForm::RedoButtonClick() { StepHistory(&TEditSession::Redo); }
+
+void TVehEdForm::StepHistory(TDataFile (TEditSession::*step)(TControls &))
+{
+    const TDataFile list = m_session.Loaded();
+    const uint64_t before = m_session.DocumentStamp();
+    const auto reach = qScopeGuard([&] {
+        if (m_session.DocumentStamp() != before)
+            ReachEntryPage(list);
+    });
+    (m_session.*step)(*this);
+}
 
 void TVehEdForm::RevertEntry()
 {

@@ -135,6 +135,9 @@ private:
     // After a step of the history: the entry's file is on screen on the page the user is on when that page shows
     // it, else on its first page; reaching that page reads nothing.
     void ReachEntryPage(TDataFile list);
+    // Undo or Redo, then the page of the entry shown, also when showing it stops at an error (a vehicle ID left
+    // without its record): the lines changed all the same.
+    void StepHistory(TDataFile (TEditSession::*step)(TControls &));
     // The commands of an entry page, and of the lists, by the right mouse button or the menu key.
     void ShowEntryMenu(QWidget *over, const QPoint &at);
     // A comparison folder read (on a thread of its own when its files are big): it is on once its loaded file's

@@ -45,6 +45,7 @@ private slots:
     void readOnlyEntriesNeverChangeOrGrow();
     void followsTheDocumentAfterStores();
     void indexFollowsLinesAddedAndTakenAway();
+    void valueTypedBackIsWritten();
 
 private:
     void Pick(const QString &entry);
@@ -300,6 +301,19 @@ void TestExtraData::indexFollowsLinesAddedAndTakenAway()
             QVERIFY2(index.ByName == anew.ByName, qPrintable(QString("round %1 step %2").arg(round).arg(step)));
         }
     }
+}
+
+void TestExtraData::valueTypedBackIsWritten()
+{
+    // The entry stays on screen after its write-back (the list opened, Save): a value then typed back to what the
+    // entry first showed changes the line as it stands now.
+    Pick("SKIFF");
+    const int line = m_ui.special.Blocks.at(0).Line;
+    m_ui.specialEdits[{0, 0}] = "0.61";
+    HandlingBoxDropDown(m_state, m_ui);
+    m_ui.specialEdits[{0, 0}] = "0.60";
+    HandlingBoxDropDown(m_state, m_ui);
+    QCOMPARE(Document()[line], "% SKIFF 0.60 3.0 0.20 0.0 0.05 0.0 0.40 -0.95 0.50 0.70 5.0 0.80 0.9 0.3");
 }
 
 QTEST_GUILESS_MAIN(TestExtraData)

@@ -45,12 +45,14 @@ private slots:
     void boxTakesBackItsOwnTypingFirst();
     void undoShowsTheEntryOnItsPage_data();
     void undoShowsTheEntryOnItsPage();
+    void undoOfANewRecordReachesItsPage();
     void changedValuesAreMarked_data();
     void changedValuesAreMarked();
     void revertFromTheMenu();
     void comparisonWithAnotherFolder();
     void comparisonRefused_data();
     void comparisonRefused();
+    void takenLinesThatStopTheShowingAreAStep();
 
 private:
     void Open();
@@ -279,6 +281,30 @@ void TestUndo::undoShowsTheEntryOnItsPage()
     QVERIFY(W<QPushButton>("RedoButton")->isEnabled());
 }
 
+void TestUndo::undoOfANewRecordReachesItsPage()
+{
+    Open();
+    // 402 is listed without a record: its showing stops at the frequency, with its error.
+    auto *list = W<QComboBox>("VehicleBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "402");
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    TypeInto("Edit1", "dinghy");
+    ToPage("TabSheet7");
+    QTest::qWait(1);
+    // The typing becomes the new record, which Undo takes away again: 402 is shown as before, error and all, on
+    // its page.
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes->Texts.size(), 2);
+    QVERIFY2(m_boxes->Texts[1].contains("неверное целочисленное значение"), qPrintable(m_boxes->Texts[1]));
+    QCOMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(list->currentText(), "402");
+    QCOMPARE(W<QLineEdit>("Edit1")->text(), "");
+    QVERIFY(!m_window->isWindowModified());
+}
+
 void TestUndo::changedValuesAreMarked_data()
 {
     QTest::addColumn<QString>("page");
@@ -315,6 +341,8 @@ void TestUndo::changedValuesAreMarked()
         auto *table = W<QTableWidget>("SpecialTable");
         table->setFocus();
         TypeText(table, "0");
+        // The mark comes with the first keystroke, the edit still open: the typing goes on where it was.
+        QTest::qWait(1);
         TypeText(QApplication::focusWidget(), ".25");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     } else if (auto *box = W<QCheckBox>(control)) {
@@ -323,6 +351,8 @@ void TestUndo::changedValuesAreMarked()
         TypeInto(qPrintable(control), "1600.0");
     }
     QTest::qWait(1);
+    if (control == "special")
+        QCOMPARE(W<QTableWidget>("SpecialTable")->item(1, 2)->text(), "0.25");
     // Marked from the first keystroke, through the write-back, until the file has it.
     QVERIFY(marked());
     auto *list = W<QComboBox>("HandlingBox");
@@ -455,6 +485,30 @@ void TestUndo::comparisonRefused()
     QCOMPARE(m_boxes->Texts.size(), 1);
     QVERIFY2(m_boxes->Texts[0].contains(says), qPrintable(m_boxes->Texts[0]));
     QVERIFY(!Child<QLabel>(m_window, "CompareStatus")->isVisible());
+}
+
+void TestUndo::takenLinesThatStopTheShowingAreAStep()
+{
+    // The folder's 400 has a frequency that is no integer: the page stops showing it with an error, and the line
+    // taken is a step all the same, unsaved until saved and taken back by Undo.
+    TGameFolder other;
+    QByteArray vehicles = VehicleFile();
+    vehicles.replace("normal, 10, 0, 0", "normal, 1.5, 0, 0");
+    other.Write(other.VehiclesPath(), vehicles);
+    Open();
+    const QByteArray before = m_game->Read(m_game->VehiclesPath());
+    W<QLineEdit>("Edit1")->setFocus();
+    CompareWith(other.Path());
+    W<QLineEdit>("Edit1")->setFocus();
+    Ctrl(Qt::Key_D, Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    QVERIFY2(m_boxes->Texts[0].contains("1.5"), qPrintable(m_boxes->Texts[0]));
+    QVERIFY(m_window->isWindowModified());
+    QVERIFY(W<QPushButton>("UndoButton")->isEnabled());
+    QTest::mouseClick(W<QPushButton>("UndoButton"), Qt::LeftButton);
+    QVERIFY(!m_window->isWindowModified());
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
 }
 
 QTEST_MAIN(TestUndo)

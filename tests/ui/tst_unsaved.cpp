@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -50,6 +51,7 @@ private slots:
     void questionBeforeAPageDropsTheFile_data();
     void questionBeforeAPageDropsTheFile();
     void failedSaveInTheQuestionKeepsTheProgram();
+    void refusedSaveThenCancelKeepsThePage();
     void noQuestionWithoutChanges();
     void titleMarksUnsavedWork();
     void fileChangedOnDisk_data();
@@ -462,6 +464,25 @@ void TestUnsaved::failedSaveInTheQuestionKeepsTheProgram()
     QVERIFY(m_window->isWindowModified());
 }
 
+void TestUnsaved::refusedSaveThenCancelKeepsThePage()
+{
+    Open();
+    Edit("Edit2", "br,eam");
+    // Save in the question is refused (its error box shows while the switch is still being made), and the General
+    // page stays; so it does when the next switch is cancelled.
+    m_boxes->Answers << "Сохранить"
+                     << "Отмена";
+    ClickTab(m_window, PageIndex("TabSheet2"));
+    QTRY_COMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(m_boxes->Texts.size(), 1);
+    ClickTab(m_window, PageIndex("TabSheet2"));
+    QCOMPARE(m_boxes->Questions.size(), 2);
+    QTest::qWait(0);
+    QCOMPARE(CurrentPage(), "TabSheet1");
+    QCOMPARE(m_window->State().Loaded, TDataFile::Vehicles);
+    QCOMPARE(W<QLineEdit>("Edit2")->text(), "br,eam");
+}
+
 void TestUnsaved::noQuestionWithoutChanges()
 {
     Open();
@@ -500,6 +521,14 @@ void TestUnsaved::titleMarksUnsavedWork()
     QCOMPARE(m_window->windowTitle(), "vehicles.ide[*] — " + kTitle);
     QVERIFY(!m_window->isWindowModified());
     QCOMPARE(W<QLabel>("StatusText")->text(), "Файл открыт: " + m_game->VehiclesPath());
+
+    // The frequency bar's key marks the window, and the key back takes the mark away.
+    auto *bar = W<QScrollBar>("FreqBar");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QVERIFY(m_window->isWindowModified());
+    QTest::keyClick(bar, Qt::Key_Left);
+    QVERIFY(!m_window->isWindowModified());
 
     // The first keystroke marks the window; typing the shown text back takes the mark away.
     auto *edit = W<QLineEdit>("Edit1");

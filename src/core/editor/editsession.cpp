@@ -185,12 +185,7 @@ TEditSession::TTake TEditSession::TakeFromComparison(TControls &ui, int &kept)
     DropNoChange(step.Changes);
     if (step.Changes.empty())
         return TTake::Same;
-    const TLineJournal applied = step.Changes;
-    const TEntryValues was = m_shownValues;
-    ShowAfterChange(step.Entry, applied, before, ui);
-    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", из папки сравнения";
-    m_history.Push(std::move(step));
-    ReadSaved();
+    ShowAndRecord(std::move(step), before, ", из папки сравнения", ui);
     return TTake::Done;
 }
 
@@ -305,7 +300,8 @@ void TEditSession::StorePending(TControls &ui)
     ListOpening(m_shownList, ui);
 }
 
-void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui)
+void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui,
+                                   bool aRecord)
 {
     if (entry.List == TDataFile::Vehicles)
         FollowVehicleChanges(m_state, ui, applied, before);
@@ -315,8 +311,9 @@ void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &
                                                   : HandlingListIndex(m_state, entry.Key);
     // An entry the step took away: the list stands where it was, on an entry that has a line to show. The list
     // knows which IDs have a record without a search of the file.
-    const bool gone =
-        entry.List == TDataFile::Vehicles ? index < 0 || m_state.VehicleIds.NamedBy[size_t(index)] < 0 : index < 0;
+    const bool gone = entry.List == TDataFile::Vehicles
+                          ? index < 0 || (aRecord && m_state.VehicleIds.NamedBy[size_t(index)] < 0)
+                          : index < 0;
     if (gone && entry.List == TDataFile::Vehicles) {
         const TSectionIds &ids = m_state.VehicleIds;
         const int from = std::clamp(index >= 0 ? index : entry.Index, 0, std::max(0, ids.Entries.Count() - 1));
@@ -487,7 +484,7 @@ void TEditSession::Delete(TControls &ui, const TDeletion &deletion)
     const TLineJournal applied = step.Changes;
     const TStepEntry shown = step.Entry;
     m_history.Push(std::move(step));
-    ShowAfterChange(shown, applied, before, ui);
+    ShowAfterChange(shown, applied, before, ui, true);
 }
 
 int TEditSession::PutOnScreen(TControls &ui, const TEntryValues &values)
@@ -541,6 +538,24 @@ bool TEditSession::ChooseByKey(TControls &ui, const std::string &key)
     ui.SetItemIndex(ListBox(list), index);
     EntryChosen(list, ui);
     return true;
+}
+
+void TEditSession::ShowAndRecord(TEditStep step, uint64_t before, const char *what, TControls &ui)
+{
+    const TLineJournal applied = step.Changes;
+    const TEntryValues was = m_shownValues;
+    const auto record = [&] {
+        step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + what;
+        m_history.Push(std::move(step));
+        ReadSaved();
+    };
+    try {
+        ShowAfterChange(step.Entry, applied, before, ui);
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
 }
 
 bool TEditSession::CanUndo(const TControls &ui) const
@@ -637,12 +652,7 @@ TEditSession::TRevert TEditSession::RevertShown(TControls &ui)
         for (const auto &[line, text] : back)
             doc.Replace(line, text);
     }
-    const TLineJournal applied = step.Changes;
-    const TEntryValues was = m_shownValues;
-    ShowAfterChange(step.Entry, applied, before, ui);
-    step.Label = StepLabel(ui.Text(ListBox(m_shownList)), ChangedValues(was, m_shownValues)) + ", как в файле";
-    m_history.Push(std::move(step));
-    ReadSaved();
+    ShowAndRecord(std::move(step), before, ", как в файле", ui);
     return TRevert::Done;
 }
 

@@ -181,7 +181,14 @@ private:
     // Typing not written back yet, as a step; an entry shown only in part is left as it is.
     void StorePending(TControls &ui);
     // Lines of Document changed by the history, or by a step made here: the lists follow, and the entry is shown.
-    void ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui);
+    // With aRecord, an entry left without a record (a vehicle ID of 400-611 deleted) gives way to the nearest that
+    // has one, so that a deletion is not followed by the error of an ID shown without a record; undo and redo show
+    // the entry they changed, whatever it holds now.
+    void ShowAfterChange(const TStepEntry &entry, const TLineJournal &applied, uint64_t before, TControls &ui,
+                         bool aRecord = false);
+    // A step made here (a revert, lines taken from the comparison folder), its lines in Document already: the entry
+    // shown as they are now, and the step recorded, also when the showing stops at an error. what ends its label.
+    void ShowAndRecord(TEditStep step, uint64_t before, const char *what, TControls &ui);
     // Where the lines of the entry on screen stand in Document: a vehicle's record, or a handling entry's car line
     // then its special lines as shown. Empty when the entry has no line.
     std::vector<int> ShownLines() const;

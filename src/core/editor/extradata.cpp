@@ -320,8 +320,11 @@ std::vector<TSpecialWrite> EncodeSpecialData(const TEditorState &state, const TC
                 RefuseValue(kind, kind.Values[v], "содержит пробел или табуляцию, а они разделяют поля строки");
             values.push_back(std::move(value));
         }
-        // A line nobody edited stays byte for byte, its own blanks and tabs included.
-        if (values == block.Values)
+        // A line whose values stand as typed stays byte for byte, its own blanks and tabs included. The line as it
+        // stands now, not as shown: after a write-back that kept the entry on screen, a value typed back to what the
+        // entry first showed is a change.
+        const size_t standing = std::min(now.Values.size(), kind.Values.size());
+        if (std::equal(values.begin(), values.end(), now.Values.begin(), now.Values.begin() + std::ptrdiff_t(standing)))
             continue;
         std::string line = BuildSpecialLine(block.Marker, shown.Key, values);
         if (line != doc[block.Line])
