@@ -592,8 +592,10 @@ void TVehEdForm::ShowCheck()
         m_checkCounts->setIcon(style()->standardIcon(pixmap));
         m_checkCounts->setIconSize(QSize(12, 12));
     }
-    m_checkCounts->setToolTip((summary.isEmpty() ? QString() : summary + "\n") +
-                              QString::fromUtf8("Щёлчок — открыть вкладку «Проверка»"));
+    const QString countsTip = (summary.isEmpty() ? QString() : summary + "\n") +
+                              QString::fromUtf8("Щёлчок — открыть вкладку «Проверка»");
+    if (m_checkCounts->toolTip() != countsTip)
+        m_checkCounts->setToolTip(countsTip);
     m_checkCounts->show();
     ShowCheckDetail(m_ui->CheckList->CurrentCheckRow());
 }
@@ -665,6 +667,11 @@ void TVehEdForm::ShowCheckDetail(int checkRow)
 {
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
     QTextBrowser *detail = m_ui->CheckDetail;
+    // Made again only when the finding shown is another: every handler's end comes here.
+    const auto shown = std::make_tuple(check.get(), checkRow, m_ui->CheckList->ListRowCount() > 0);
+    if (m_detailShown == shown)
+        return;
+    m_detailShown = shown;
     if (!check || checkRow < 0 || size_t(checkRow) >= check->Rows().size()) {
         detail->setHtml(m_ui->CheckList->ListRowCount() > 0
                             ? QString::fromUtf8("<i>Выберите находку в списке: здесь будет её текст целиком.</i>")
@@ -809,6 +816,13 @@ void TVehEdForm::ShowHistory()
 {
     if (!m_ui)
         return;
+    // As the marks: made again only when something they tell of changed.
+    const auto state = std::make_tuple(m_changes, m_session.DocumentStamp(), m_session.History().Index(),
+                                       m_session.History().Steps(), int(m_session.Loaded()), m_session.HasShownEntry(),
+                                       m_session.Comparison().get(), m_ui->PageControl1->currentIndex());
+    if (state == m_historyShown)
+        return;
+    m_historyShown = state;
     const bool undo = m_session.CanUndo(*this);
     const bool redo = m_session.CanRedo(*this);
     const QString undoTip =
@@ -1196,6 +1210,15 @@ void TVehEdForm::ShowMarks()
 {
     if (!m_ui)
         return;
+    // Every handler's end comes here: the marks are made again only when a field, the lines, the history or the
+    // comparison changed since they were made.
+    const auto state = std::make_tuple(m_changes, m_session.DocumentStamp(), m_session.History().Index(),
+                                       m_session.History().IsClean(), m_session.Comparison().get(),
+                                       int(m_session.ShownList()), m_session.HasShownEntry(),
+                                       m_ui->VehicleBox->currentIndex(), m_ui->HandlingBox->currentIndex());
+    if (state == m_marksShown)
+        return;
+    m_marksShown = state;
     const bool shown = m_session.HasShownEntry();
     const TDataFile list = m_session.ShownList();
     TEntryValues now;

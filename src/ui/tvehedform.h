@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 class QAction;
@@ -179,6 +180,11 @@ private:
     QFileDialog *m_compareDialog = nullptr;
     QLabel *m_compareStatus = nullptr;
     QToolButton *m_checkCounts = nullptr;
+    // The check, its row and whether the list had rows, that the finding under the list was last shown for.
+    std::tuple<const TFolderCheck *, int, bool> m_detailShown{nullptr, -2, false};
+    // What the history's buttons and the marks were last made for.
+    std::tuple<uint64_t, uint64_t, size_t, size_t, int, bool, const TComparison *, int> m_historyShown{};
+    std::tuple<uint64_t, uint64_t, size_t, bool, const TComparison *, int, bool, int, int> m_marksShown{};
     QThread *m_compareThread = nullptr;
     // The marks after an edit, once the keystrokes of one event are all in.
     QTimer *m_refreshTimer = nullptr;
