@@ -52,8 +52,10 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             connect(line, &QLineEdit::textChanged, m_table, &TSpecialTable::valueEdited);
+            emit m_table->editorOpened(line);
+        }
         return editor;
     }
 

@@ -2,6 +2,8 @@
 
 #include <QTableWidget>
 
+class QLineEdit;
+
 #include <vector>
 
 struct TSpecialData;
@@ -33,6 +35,8 @@ public:
 signals:
     // A value changed: at each keystroke of an open edit, and when an edit is kept or a value set.
     void valueEdited();
+    // An edit of a value was opened: the window's keys of its history reach it as they reach every box.
+    void editorOpened(QLineEdit *editor);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

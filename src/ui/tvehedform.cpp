@@ -385,6 +385,8 @@ void TVehEdForm::BindEvents()
     m_endCompareAction = command("Закончить сравнение", {}, [this] { EndComparison(); });
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    connect(m_ui->SpecialTable, &TSpecialTable::editorOpened, this,
+            [this](QLineEdit *editor) { editor->installEventFilter(this); });
     for (QWidget *page : {m_ui->TabSheet1, m_ui->TabSheet2, m_ui->TabSheet3, m_ui->TabSheet4, m_ui->TabSheet5,
                           m_ui->TabSheet6, m_ui->TabSheet8}) {
         page->setContextMenuPolicy(Qt::CustomContextMenu);

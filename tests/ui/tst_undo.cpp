@@ -43,6 +43,7 @@ private slots:
     void cleanup();
     void keysAndButtonsWalkTheHistory();
     void boxTakesBackItsOwnTypingFirst();
+    void specialValueEditTakesTheKeysToo();
     void undoShowsTheEntryOnItsPage_data();
     void undoShowsTheEntryOnItsPage();
     void undoOfANewRecordReachesItsPage();
@@ -223,6 +224,25 @@ void TestUndo::keysAndButtonsWalkTheHistory()
     QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
     QCOMPARE(m_boxes->Texts, QStringList());
+}
+
+void TestUndo::specialValueEditTakesTheKeysToo()
+{
+    Open();
+    ToPage("TabSheet2");
+    TypeInto("Edit12", "1600.0");
+    auto *list = W<QComboBox>("HandlingBox");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ToPage("TabSheet8");
+    // An edit of a special value, opened and left with nothing of its own to take back: Ctrl+Z is the file's.
+    auto *table = W<QTableWidget>("SpecialTable");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F2);
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    Ctrl(Qt::Key_Z);
+    QCOMPARE(list->currentText(), "LEANER");
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
 }
 
 void TestUndo::boxTakesBackItsOwnTypingFirst()
