@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -143,10 +144,13 @@ void TestFields::captionsStandClearOfEachOther()
             auto *label = qobject_cast<QLabel *>(part);
             if (!label)
                 continue;
-            // Where its letters stand: a label placed partly above its group box starts its text at the edge.
-            const QRect text(
-                label->mapTo(group, label->contentsRect().topLeft()),
-                QSize(label->fontMetrics().horizontalAdvance(label->text()) + 2, label->fontMetrics().height()));
+            // Where its letters stand: a label placed partly above its group box starts its text at the edge. A
+            // link's letters are its text without the markup.
+            const QString letters = label->textFormat() == Qt::RichText
+                                        ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                        : label->text();
+            const QRect text(label->mapTo(group, label->contentsRect().topLeft()),
+                             QSize(label->fontMetrics().horizontalAdvance(letters) + 2, label->fontMetrics().height()));
             QVERIFY2(group->rect().contains(text), qPrintable(label->objectName() + " runs past its group box"));
             for (QWidget *other : parts) {
                 if (other != part && other->geometry().intersects(text))
