@@ -14,20 +14,6 @@ namespace {
 
 QString ToText(const std::string &bytes) { return QString::fromStdString(Cp1251ToUtf8(bytes)); }
 
-// The typed text in the files' code page; none when it holds a character that no name in the files can hold.
-std::optional<std::string> ToBytes(const QString &text)
-{
-    std::string bytes;
-    bytes.reserve(size_t(text.size()));
-    for (const QChar ch : text) {
-        const int byte = UnicodeToCp1251(ch.unicode());
-        if (byte < 0)
-            return std::nullopt;
-        bytes += char(byte);
-    }
-    return bytes;
-}
-
 // The captions of the pages, where the user sees these names.
 const char *CaptionOf(TFoundBy by)
 {
@@ -99,7 +85,7 @@ void TFindDialog::Search()
 {
     m_results.clear();
     bool more = false;
-    const std::optional<std::string> typed = ToBytes(m_ui->FindEdit->text());
+    const std::optional<std::string> typed = UnicodeToCp1251(m_ui->FindEdit->text().toStdU16String());
     if (m_search && typed)
         m_results = m_search->Find(*typed, kMaxResults, more);
     QTreeWidget *list = m_ui->FindResults;

@@ -22,20 +22,6 @@ namespace {
 // The vehicles of a handling entry that its menu lists at most; the status bar shows those that fit.
 constexpr size_t kListedUsers = 30;
 
-// A name on screen in the files' code page; none when it holds a character no name in the files can hold.
-std::optional<std::string> BytesOf(const QString &text)
-{
-    std::string bytes;
-    bytes.reserve(size_t(text.size()));
-    for (const QChar ch : text) {
-        const int byte = UnicodeToCp1251(ch.unicode());
-        if (byte < 0)
-            return std::nullopt;
-        bytes += char(byte);
-    }
-    return bytes;
-}
-
 QString TextOf(std::string_view bytes) { return QString::fromStdString(Cp1251ToUtf8(bytes)); }
 
 QString UserName(const TCheckContext::TRecordNames &user)
@@ -122,7 +108,7 @@ void TVehEdForm::ReachNamed(TDataFile file, const std::string &key)
 
 void TVehEdForm::FollowHandlingId()
 {
-    const std::optional<std::string> name = BytesOf(m_ui->Edit3->text().trimmed());
+    const std::optional<std::string> name = UnicodeToCp1251(m_ui->Edit3->text().trimmed().toStdU16String());
     if (name && !name->empty())
         ReachNamed(TDataFile::Handling, *name);
 }
@@ -138,7 +124,7 @@ void TVehEdForm::ShowFollowing()
         m_findDialog->SetCheck(check, m_session.CurrentCheckUpToDate());
 
     // «Handling ID:» leads to the car line the game reads for that name.
-    const std::optional<std::string> handling = BytesOf(m_ui->Edit3->text().trimmed());
+    const std::optional<std::string> handling = UnicodeToCp1251(m_ui->Edit3->text().trimmed().toStdU16String());
     const bool vehicle = m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0 &&
                          handling && !handling->empty();
     const bool readable = check && check->Has(TDataFile::Handling);
@@ -159,7 +145,7 @@ void TVehEdForm::ShowFollowing()
     QWidget *page = m_ui->PageControl1->currentWidget();
     const bool handlingPage = page == m_ui->TabSheet2 || page == m_ui->TabSheet3 || page == m_ui->TabSheet4 ||
                               page == m_ui->TabSheet5 || page == m_ui->TabSheet6 || page == m_ui->TabSheet8;
-    const std::optional<std::string> name = BytesOf(m_ui->HandlingBox->currentText());
+    const std::optional<std::string> name = UnicodeToCp1251(m_ui->HandlingBox->currentText().toStdU16String());
     const bool entry =
         handlingPage && m_session.Loaded() == TDataFile::Handling && m_ui->HandlingBox->currentIndex() >= 0 && name;
     m_handlingUsers->setVisible(entry);
@@ -212,7 +198,7 @@ void TVehEdForm::ShowFollowing()
 void TVehEdForm::ShowUsersMenu()
 {
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
-    const std::optional<std::string> name = BytesOf(m_ui->HandlingBox->currentText());
+    const std::optional<std::string> name = UnicodeToCp1251(m_ui->HandlingBox->currentText().toStdU16String());
     if (!check || !name)
         return;
     size_t count = 0;

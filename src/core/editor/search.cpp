@@ -119,6 +119,14 @@ TEntrySearch::TEntrySearch(const TCheckContext &context)
             {TDataFile::Handling, line, int32_t(m_names[int(TFoundBy::HandlingName)].Start.size()), -1});
         Add(TFoundBy::HandlingName, name, entry);
     });
+    // Grown name by name, the tables would keep up to twice their room while the dialog is open.
+    m_entries.shrink_to_fit();
+    for (TNames &names : m_names) {
+        names.Text.shrink_to_fit();
+        names.Folded.shrink_to_fit();
+        names.Start.shrink_to_fit();
+        names.Entry.shrink_to_fit();
+    }
 }
 
 TFoundEntry TEntrySearch::Result(TFoundBy by, uint32_t name, TMatch match) const
