@@ -215,9 +215,7 @@ TExpected LongLine(const QString &scratch)
     const QByteArray otherHandling = ";" + comment + "\r\nBREAM" + kBreamFields + "\r\n";
     const QString game = Game(scratch, Vehicles(k400 + vehicleTail + "\r\n" + otherVehicles),
                               "; made-up\r\n" + kArrow + handlingTail + "\r\n" + otherHandling);
-    return {.GameDir = game,
-            .VehicleEntry = "400 arrow",
-            .HandlingEntries = 2};
+    return {.GameDir = game, .VehicleEntry = "400 arrow", .HandlingEntries = 2};
 }
 
 // A 1 MB model name, which the vehicle list and an edit box show, and a 1 MB handling ID, which the handling list
