@@ -128,4 +128,34 @@ bool AskToSaveNewErrors(QWidget *parent, const QStringList &errors, int total)
     return Ask(box) == QMessageBox::Save;
 }
 
+bool AskToGoOn(QWidget *parent, const QString &text, const QString &action)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(action);
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return Ask(box) == QMessageBox::Yes;
+}
+
+int AskWhichWay(QWidget *parent, const QString &text, const QString &first, const QString &second)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(first);
+    box.button(QMessageBox::No)->setText(second);
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (Ask(box)) {
+    case QMessageBox::Yes:
+        return 0;
+    case QMessageBox::No:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
 void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer) { QuestionAnswerer() = std::move(answerer); }

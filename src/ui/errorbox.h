@@ -41,5 +41,11 @@ bool AskToOverwriteChanged(QWidget *parent, const QString &path);
 // «Сохранить» or «Отмена» (the default, Esc): true to save all the same.
 bool AskToSaveNewErrors(QWidget *parent, const QStringList &errors, int total);
 
+// A question before an action the user asked for that the game may not take well (a new ID that needs a limit
+// adjuster, a deletion): the action's button and «Отмена» (the default, Esc). True to go on.
+bool AskToGoOn(QWidget *parent, const QString &text, const QString &action);
+// A question with two ways to go on and «Отмена» (Esc): 0 for the first, 1 for the second, -1 for none.
+int AskWhichWay(QWidget *parent, const QString &text, const QString &first, const QString &second);
+
 // For tests: called with every question once it is open, as SetErrorBoxAnswerer is with the error box.
 void SetQuestionAnswerer(std::function<void(QMessageBox &)> answerer);

@@ -3,6 +3,7 @@
 
 #include "artwork.h"
 #include "checklist.h"
+#include "editor/entries.h"
 #include "editor/entryvalues.h"
 #include "editor/extradata.h"
 #include "editor/fieldinfo.h"
@@ -18,10 +19,13 @@
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "text/records.h"
+#include "text/strtools.h"
+#include "tnewentryform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDir>
@@ -30,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
@@ -41,6 +46,7 @@
 #include <QToolButton>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +99,16 @@ THistoryKey HistoryKeyOf(const QKeyEvent *key)
         combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
         return THistoryKey::Redo;
     return THistoryKey::None;
+}
+
+// A text typed into a question as the file's bytes, refused when the file's code page cannot hold a character of it.
+std::string BytesOf(const QString &caption, const QString &text)
+{
+    const std::optional<std::string> bytes = Utf8ToCp1251(text.toStdString());
+    if (!bytes)
+        throw TarrowbyError("«" + caption.toStdString() +
+                            "» содержит символ, которого нет в кодировке windows-1251: в файл его не записать");
+    return *bytes;
 }
 
 // Inline completion for an editable combo box, made when the box is first focused or typed into: the completers
@@ -316,6 +332,19 @@ void TVehEdForm::BindEvents()
     m_revertAction = command("Вернуть как в файле", {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { RevertEntry(); });
     m_revertAction->setToolTip(QString::fromUtf8("Все значения записи на экране — как в файле на диске (последняя "
                                                  "загрузка или сохранение); это тоже шаг, его можно отменить"));
+    m_newAction = command("Новая машина…", {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { NewEntry(); });
+    m_deleteAction =
+        command("Удалить…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, [this] { DeleteEntry(); });
+    m_deleteAction->setToolTip(QString::fromUtf8("Убрать запись на экране из файла (у записи handling — вместе с её "
+                                                 "строками «!», «$» и «%»); сначала спросит"));
+    m_copyAction =
+        command("Копировать строку", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] { CopyLine(); });
+    m_copyAction->setToolTip(QString::fromUtf8("Строки записи на экране — в буфер обмена, как они стоят в файле: "
+                                               "чтобы выложить настройку или перенести её в другую игру"));
+    m_pasteAction =
+        command("Вставить строку", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, [this] { PasteLine(); });
+    m_pasteAction->setToolTip(QString::fromUtf8("Строка из буфера обмена (из readme мода, с форума) — на запись на "
+                                                "экране или новой записью; игра прочтёт её так, как показано"));
     m_compareAction =
         command("Сравнить с папкой…", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { CompareWithFolder(); });
     m_compareAction->setToolTip(QString::fromUtf8("Отметить значения, которые отличаются от другой папки игры: "
@@ -552,8 +581,10 @@ void TVehEdForm::ShowEntryFindings()
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
     std::vector<TFinding> vehicle;
     std::vector<TFinding> handling;
-    if (check && m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0)
-        vehicle = check->VehicleFindings(400 + m_ui->VehicleBox->currentIndex());
+    const TSectionIds &ids = State().VehicleIds;
+    if (check && m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0 &&
+        m_ui->VehicleBox->currentIndex() < ids.Entries.Count())
+        vehicle = check->VehicleFindings(ids.IdOf(m_ui->VehicleBox->currentIndex()));
     if (check && m_session.Loaded() == TDataFile::Handling && m_ui->HandlingBox->currentIndex() >= 0)
         handling = check->HandlingFindings(Text("HandlingBox"));
     show(m_ui->VehicleFindings, vehicle);
@@ -572,11 +603,14 @@ void TVehEdForm::CheckListActivated(int checkRow)
                               .arg(row.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
                               .arg(row.Line);
     if (row.Kind == TLineKind::Vehicle) {
-        if (!row.HasId || row.Id < 400 || row.Id > 611) {
-            SetStatusText(QString::fromUtf8("%1: запись с ID вне 400–611 в списке машин не показывается").arg(where));
+        if (!row.HasId) {
+            SetStatusText(
+                QString::fromUtf8("%1: у записи нет ID, который прочтёт игра, в списке машин её нет").arg(where));
             return;
         }
-        ReachEntry(TDataFile::Vehicles, std::to_string(row.Id));
+        if (ReachEntry(TDataFile::Vehicles, std::to_string(row.Id)) == TReach::NotInList)
+            SetStatusText(
+                QString::fromUtf8("%1: записи с этим ID нет в списке машин (она вне раздела cars)").arg(where));
         return;
     }
     const bool special = row.Kind == TLineKind::Bike || row.Kind == TLineKind::Flying || row.Kind == TLineKind::Boat;
@@ -695,9 +729,255 @@ void TVehEdForm::ShowHistory()
     m_undoAction->setToolTip(undoTip);
     m_redoAction->setToolTip(redoTip);
     m_revertAction->setEnabled(m_session.HasShownEntry());
+    const bool vehicles = m_session.Loaded() == TDataFile::Vehicles;
+    m_newAction->setText(QString::fromUtf8(vehicles ? "Новая машина…" : "Новая запись handling…"));
+    m_newAction->setToolTip(QString::fromUtf8(vehicles ? "Новая запись машины — копия машины на экране под новым ID, "
+                                                         "именем модели и именем в TXD"
+                                                       : "Новая запись handling — копия записи на экране со всеми её "
+                                                         "строками под новым именем"));
+    m_newAction->setEnabled(m_session.Loaded() != TDataFile::None);
+    m_deleteAction->setEnabled(m_session.HasShownEntry() && m_session.ShownEntryHasLine());
+    m_copyAction->setEnabled(m_session.HasShownEntry() && m_session.ShownEntryHasLine());
+    m_pasteAction->setEnabled(m_session.HasShownEntry());
     const bool comparing = m_session.Comparison() != nullptr;
     m_takeAction->setEnabled(comparing && m_session.HasShownEntry());
     m_endCompareAction->setEnabled(comparing);
+}
+
+void TVehEdForm::NewEntry()
+{
+    // The page says which: a vehicle on the General page, a handling entry on its pages; elsewhere the file loaded.
+    QWidget *page = m_ui->PageControl1->currentWidget();
+    const bool handlingPage = page == m_ui->TabSheet2 || page == m_ui->TabSheet3 || page == m_ui->TabSheet4 ||
+                              page == m_ui->TabSheet5 || page == m_ui->TabSheet6 || page == m_ui->TabSheet8;
+    const TDataFile file = page == m_ui->TabSheet1 ? TDataFile::Vehicles
+                           : handlingPage          ? TDataFile::Handling
+                                                   : m_session.Loaded();
+    if (file != m_session.Loaded() || file == TDataFile::None)
+        return;
+    if (file == TDataFile::Vehicles)
+        NewVehicle();
+    else
+        NewHandlingEntry();
+}
+
+bool TVehEdForm::MayNeedLimitAdjuster(const QString &what, bool needs)
+{
+    return !needs || AskToGoOn(this,
+                               what + QString::fromUtf8(" Оригинальная игра его не примет: нужен расширитель лимитов. "
+                                                        "Добавить всё равно?"),
+                               QString::fromUtf8("Добавить"));
+}
+
+void TVehEdForm::NewVehicle()
+{
+    if (m_session.Loaded() != TDataFile::Vehicles)
+        return;
+    const std::vector<int64_t> used = m_session.UsedIds();
+    TNewEntryForm form(TNewEntryForm::TKind::Vehicle, this);
+    const QString model = m_ui->Edit1->text();
+    form.SetIntro(QString::fromUtf8("Новая запись получит все поля машины «%1», кроме ID и двух имён.")
+                      .arg(m_ui->VehicleBox->currentText()));
+    form.SetId(QString::number(ProposedVehicleId(used)));
+    form.SetModel(model);
+    form.SetTxd(m_ui->Edit2->text());
+    int64_t id = 0;
+    std::string modelBytes;
+    std::string txdBytes;
+    form.SetCheck([&]() -> QString {
+        if (auto refusal = VehicleIdRefusal(BytesOf("ID", form.Id()), used, id))
+            return QString::fromUtf8(refusal->c_str());
+        modelBytes = BytesOf(QString::fromUtf8("Имя модели"), form.Model().trimmed());
+        txdBytes = BytesOf(QString::fromUtf8("Имя в TXD"), form.Txd().trimmed());
+        if (auto refusal = VehicleNameRefusal("Имя модели", modelBytes, kMaxModelName))
+            return QString::fromUtf8(refusal->c_str());
+        if (auto refusal = VehicleNameRefusal("Имя в TXD", txdBytes, kMaxTxdName))
+            return QString::fromUtf8(refusal->c_str());
+        return {};
+    });
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (!MayNeedLimitAdjuster(QString::fromUtf8("ID %1 вне 400–611.").arg(id), IdNeedsLimitAdjuster(id)))
+        return;
+    m_session.AddVehicle(*this, id, modelBytes, txdBytes);
+    SetStatusText(QString::fromUtf8("Добавлена машина %1").arg(m_ui->VehicleBox->currentText()));
+}
+
+void TVehEdForm::NewHandlingEntry()
+{
+    if (m_session.Loaded() != TDataFile::Handling || !m_session.HasShownEntry())
+        return;
+    TNewEntryForm form(TNewEntryForm::TKind::Handling, this);
+    form.SetIntro(QString::fromUtf8("Новая запись получит все значения записи «%1» и её строки «!», «$» и «%» под "
+                                    "новым именем.")
+                      .arg(m_ui->HandlingBox->currentText()));
+    std::string name;
+    form.SetCheck([&]() -> QString {
+        name = BytesOf(QString::fromUtf8("Имя записи"), form.Name().trimmed());
+        if (auto refusal = HandlingNameRefusal(*State().Document, name))
+            return QString::fromUtf8(refusal->c_str());
+        return {};
+    });
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (!MayNeedLimitAdjuster(QString::fromUtf8("Имени «%1» нет среди 210 имён игры.").arg(ToText(name)),
+                              HandlingNameNeedsLimitAdjuster(name)))
+        return;
+    m_session.AddHandlingCopy(*this, name);
+    SetStatusText(
+        QString::fromUtf8("Добавлена запись %1: её можно указать машине в поле «Handling ID:»").arg(ToText(name)));
+}
+
+void TVehEdForm::DeleteEntry()
+{
+    if (!m_session.HasShownEntry() || !m_session.ShownEntryHasLine())
+        return;
+    const bool vehicles = m_session.ShownList() == TDataFile::Vehicles;
+    const QString entry = (vehicles ? m_ui->VehicleBox : m_ui->HandlingBox)->currentText();
+    const TEditSession::TDeletion deletion = m_session.PlanDeletion();
+    QString text =
+        vehicles
+            ? QString::fromUtf8("Удалить машину «%1» (строка %2 файла)?").arg(entry).arg(deletion.Lines.front() + 1)
+        : deletion.Lines.size() > 1
+            ? QString::fromUtf8("Удалить запись «%1» вместе с её строками «!», «$» и «%» (%2)?")
+                  .arg(entry,
+                       QString::fromStdString(CountOf(int64_t(deletion.Lines.size()), "строка", "строки", "строк")))
+            : QString::fromUtf8("Удалить запись «%1»?").arg(entry);
+    // The unmodified game has a slot for each of 400-611: a vehicle taken from it is missed by whatever names it.
+    const int64_t id = vehicles ? std::stoll(ExtractField(Text("VehicleBox"), " ", 1, 1)) : 0;
+    if (vehicles && !IdNeedsLimitAdjuster(id))
+        text += QString::fromUtf8("\n\nИгра не загрузит машину %1, а скрипты, машины трафика и другие файлы, "
+                                  "которые её называют, её не найдут.")
+                    .arg(id);
+    if (!deletion.Errors.empty()) {
+        QStringList lines;
+        for (size_t i = 0; i < deletion.Errors.size() && i < 5; ++i) {
+            QString message = QString::fromUtf8(FindingMessage(deletion.Errors[i]).c_str());
+            if (message.endsWith(u'.'))
+                message.chop(1);
+            lines << QString::fromUtf8("строка %1: %2").arg(deletion.Errors[i].Line).arg(message);
+        }
+        if (deletion.Errors.size() > 5)
+            lines << QString::fromUtf8("и ещё %1.").arg(deletion.Errors.size() - 5);
+        text += QString::fromUtf8("\n\nБез неё игра встретит в файлах ошибки:\n") + lines.join('\n');
+    }
+    if (!AskToGoOn(this, text, QString::fromUtf8("Удалить")))
+        return;
+    m_session.Delete(*this, deletion);
+    SetStatusText(QString::fromUtf8("Удалено: «%1». Отменить — Ctrl+Z").arg(entry));
+}
+
+void TVehEdForm::CopyLine()
+{
+    if (!m_session.HasShownEntry())
+        return;
+    const std::vector<std::string> lines = m_session.ShownEntryLines();
+    if (lines.empty())
+        return;
+    QStringList texts;
+    for (const std::string &line : lines)
+        texts << ToText(line);
+    QGuiApplication::clipboard()->setText(texts.join('\n'));
+    SetStatusText(QString::fromUtf8("В буфере обмена: %1")
+                      .arg(QString::fromStdString(CountOf(int64_t(lines.size()), "строка", "строки", "строк"))));
+}
+
+void TVehEdForm::PasteLine()
+{
+    if (!m_session.HasShownEntry())
+        return;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || data->text().trimmed().isEmpty())
+        throw TarrowbyError("В буфере обмена нет текста: скопируйте строку из readme или с форума и вставьте снова");
+    const TDataFile file = m_session.ShownList();
+    const TPastedEntry pasted = ReadPastedEntry(file, data->text().toStdU16String());
+    if (!pasted.Refusal.empty())
+        throw TarrowbyError(pasted.Refusal);
+    const bool vehicles = file == TDataFile::Vehicles;
+    QComboBox *list = vehicles ? m_ui->VehicleBox : m_ui->HandlingBox;
+    const QString shown = list->currentText();
+    const std::string shownKey = vehicles ? ExtractField(Text("VehicleBox"), " ", 1, 1) : Text("HandlingBox");
+    // The lines under the key of the entry they go onto.
+    const auto onto = [&](const std::string &key) {
+        std::vector<std::string> lines;
+        for (const std::string &line : pasted.Lines)
+            lines.push_back(vehicles ? key + line.substr(line.find(',')) : RenamedHandlingLine(line, key));
+        return lines;
+    };
+    const auto putOnScreen = [&] {
+        const std::string key = vehicles ? ExtractField(Text("VehicleBox"), " ", 1, 1) : Text("HandlingBox");
+        const int left = m_session.PutOnScreen(*this, RenderEntry(file, key, onto(key)));
+        ReachEntryPage(file);
+        SetStatusText(left == 0 ? QString::fromUtf8("Значения вставлены на экран: проверьте и сохраните")
+                                : QString::fromUtf8("Значения вставлены на экран; особых строк, которых у записи нет, "
+                                                    "не вставлено: %1")
+                                      .arg(left));
+    };
+    const QString named = ToText(pasted.Key);
+    if (pasted.Key == shownKey) {
+        putOnScreen();
+        return;
+    }
+    const int index = vehicles ? VehicleListIndex(State(), pasted.Key) : HandlingListIndex(State(), pasted.Key);
+    const bool inFile = index >= 0 && (!vehicles || VehicleRecordLine(*State().Document, pasted.Key) >= 0);
+    if (inFile) {
+        switch (AskWhichWay(
+            this, QString::fromUtf8("Строка из буфера обмена — запись «%1», а на экране «%2».").arg(named, shown),
+            QString::fromUtf8("Вставить на «%1»").arg(shown), QString::fromUtf8("Открыть «%1»").arg(named))) {
+        case 0:
+            putOnScreen();
+            break;
+        case 1:
+            if (m_session.ChooseByKey(*this, pasted.Key))
+                putOnScreen();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (AskWhichWay(this, QString::fromUtf8("Записи «%1» в файле нет.").arg(named),
+                        QString::fromUtf8("Вставить на «%1»").arg(shown),
+                        QString::fromUtf8("Добавить новой записью"))) {
+    case 0:
+        putOnScreen();
+        break;
+    case 1:
+        AddPasted(pasted);
+        break;
+    default:
+        break;
+    }
+}
+
+void TVehEdForm::AddPasted(const TPastedEntry &pasted)
+{
+    if (m_session.ShownList() == TDataFile::Vehicles) {
+        int64_t id = 0;
+        if (auto refusal = VehicleIdRefusal(pasted.Key, m_session.UsedIds(), id))
+            throw TarrowbyError(*refusal + " Запись не добавлена");
+        const std::string &line = pasted.Lines.front();
+        for (const auto &[field, caption, limit] :
+             {std::tuple{2, "Имя модели", kMaxModelName}, std::tuple{3, "Имя в TXD", kMaxTxdName}}) {
+            if (auto refusal = VehicleNameRefusal(caption, ExtractField(line, ",", field, 1), limit))
+                throw TarrowbyError(*refusal + " Запись не добавлена");
+        }
+        if (!MayNeedLimitAdjuster(QString::fromUtf8("ID %1 вне 400–611.").arg(id), IdNeedsLimitAdjuster(id)))
+            return;
+        m_session.AddVehicleRecord(*this, line, id);
+        SetStatusText(QString::fromUtf8("Добавлена машина %1").arg(m_ui->VehicleBox->currentText()));
+        return;
+    }
+    if (!pasted.HasCarLine)
+        throw TarrowbyError("В буфере обмена только особые строки, без строки машины: новую запись из них не "
+                            "собрать. Запись не добавлена");
+    if (auto refusal = HandlingNameRefusal(*State().Document, pasted.Key))
+        throw TarrowbyError(*refusal + " Запись не добавлена");
+    if (!MayNeedLimitAdjuster(QString::fromUtf8("Имени «%1» нет среди 210 имён игры.").arg(ToText(pasted.Key)),
+                              HandlingNameNeedsLimitAdjuster(pasted.Key)))
+        return;
+    m_session.AddHandlingLines(*this, pasted.Key, pasted.Lines);
+    SetStatusText(QString::fromUtf8("Добавлена запись %1").arg(ToText(pasted.Key)));
 }
 
 void TVehEdForm::CompareWithFolder()
@@ -883,6 +1163,11 @@ void TVehEdForm::ShowEntryMenu(QWidget *over, const QPoint &at)
     menu.addAction(m_redoAction);
     menu.addSeparator();
     menu.addAction(m_revertAction);
+    menu.addSeparator();
+    menu.addAction(m_newAction);
+    menu.addAction(m_deleteAction);
+    menu.addAction(m_copyAction);
+    menu.addAction(m_pasteAction);
     menu.addSeparator();
     menu.addAction(m_compareAction);
     menu.addAction(m_takeAction);

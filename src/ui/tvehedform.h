@@ -62,6 +62,14 @@ public:
     void CompareWithFolder();
     void TakeFromComparison();
     void EndComparison();
+    // Whole entries: a new one made from the one on screen (a vehicle on the General page, a handling entry on its
+    // pages), the entry on screen deleted, and a line copied or pasted as modders share them.
+    void NewEntry();
+    void NewVehicle();
+    void NewHandlingEntry();
+    void DeleteEntry();
+    void CopyLine();
+    void PasteLine();
     // Ctrl+F: an entry of either file found by a name. The follow controls: the vehicle's «Handling ID:» leads to
     // its handling entry, and a handling entry's vehicles («Используют:» in the status bar) each to its vehicle.
     void FindEntry();
@@ -144,6 +152,10 @@ private:
     // counterpart could be read.
     void ComparisonRead(std::shared_ptr<const TComparison> comparison);
     void ShowComparison();
+    // A pasted entry added as a new one, after the questions a new entry asks.
+    void AddPasted(const struct TPastedEntry &pasted);
+    // Whether a new vehicle ID or handling name needs a limit adjuster, and if so whether the user goes on.
+    bool MayNeedLimitAdjuster(const QString &what, bool needs);
     // Whether the line edit can take a key of the history itself (its own typing to undo or redo).
     static bool EditTakesHistoryKey(QObject *watched, QEvent *event);
     QWidget *Control(std::string_view name) const;
@@ -165,6 +177,10 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QAction *m_revertAction = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
     QAction *m_compareAction = nullptr;
     QAction *m_takeAction = nullptr;
     QAction *m_endCompareAction = nullptr;

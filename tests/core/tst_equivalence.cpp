@@ -10,9 +10,9 @@ namespace {
 // Lines in the shapes the data files hold, and the odd ones around them, so that keys collide often.
 std::string RandomLine(QRandomGenerator &rng)
 {
-    static const char *const pieces[] = {"400", "401", "0400", " 402", "403 ", "-1",    "0",  "$191",
-                                         "X",   "x",   "cars", "CARS", "end",  "e n d", "#",  ";",
-                                         "%",   "a",   "",     " ",    "\t",   "611",   "612"};
+    static const char *const pieces[] = {"400", "401", "0400", " 402", "403 ", "-1",    "0",   "$191",
+                                         "X",   "x",   "cars", "CARS", "end",  "e n d", "#",   ";",
+                                         "%",   "a",   "",     " ",    "\t",   "611",   "612", "15066"};
     static const char *const joins[] = {",", ", ", " ", "\t", ",,", "  "};
     std::string line;
     const int parts = int(rng.bounded(5));
@@ -130,6 +130,7 @@ void TestEquivalence::listsFollowingChangedLinesMatchAFullRelist()
         CollectFields(doc, delimiter, "", comments, collected, collapse, n, &sources);
         std::vector<std::string> entries = collected.Lines();
         TSectionIds ids = TrackSectionIds(doc, section, first, last);
+        TSectionIds withExtras = TrackSectionIds(doc, section, first, last, true);
 
         for (int step = 0; step < 4; ++step) {
             const int index = int(rng.bounded(doc.Count()));
@@ -152,6 +153,11 @@ void TestEquivalence::listsFollowingChangedLinesMatchAFullRelist()
 
             FollowReplacedLine(ids, doc, index, oldLine);
             QVERIFY2(ids.Entries.Lines() == Straight::ListSectionIds(doc, section, first, last).Lines(), where);
+            // With the IDs outside the range listed after it, followed alike.
+            FollowReplacedLine(withExtras, doc, index, oldLine);
+            const TSectionIds anew = TrackSectionIds(doc, section, first, last, true);
+            QVERIFY2(withExtras.Entries.Lines() == anew.Entries.Lines(), where);
+            QVERIFY2(withExtras.ExtraIds == anew.ExtraIds && withExtras.NamedBy == anew.NamedBy, where);
         }
     }
 }

@@ -102,7 +102,9 @@ void TestVehicles::showLoadsListsAndShowsFirst()
 {
     Show();
     const auto &items = m_ui.items["VehicleBox"];
-    QCOMPARE(int(items.size()), 212);
+    // 400 to 611, then the record of the section outside them.
+    QCOMPARE(int(items.size()), 213);
+    QCOMPARE(Q(items[212]), "150 lowcar");
     QCOMPARE(Q(items[0]), "400 tarrow");
     QCOMPARE(Q(items[2]), "402");
     QCOMPARE(Q(items[12]), "412 spaced");

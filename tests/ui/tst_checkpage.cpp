@@ -202,9 +202,10 @@ void TestCheckPage::rowShowsItsEntry_data()
     QTest::newRow("vehicle, double-click") << "vehicles.ide" << 7 << true << "TabSheet1"
                                            << "402"
                                            << "";
-    QTest::newRow("vehicle outside the list") << "vehicles.ide" << 5 << false << "TabSheet9"
-                                              << ""
-                                              << "vehicles.ide, строка 5: запись с ID вне 400–611";
+    // Listed after 400-611, as every ID of the cars section is.
+    QTest::newRow("vehicle beyond 611") << "vehicles.ide" << 5 << false << "TabSheet1"
+                                        << "700"
+                                        << "";
     QTest::newRow("car line") << "handling.cfg" << 21 << false << "TabSheet2"
                               << "CHEETAH"
                               << "";

@@ -294,9 +294,11 @@ void TestFind::enterInTheLoadedFileWritesBackFirst()
 
 void TestFind::entryOutsideTheList()
 {
-    // A vehicle the game reads whose ID the list does not hold: the status bar says so.
+    // A vehicle past 611 is an entry of the list too; a car line written with a blank before its name is read by the
+    // game but not listed: the status bar says so.
     m_game->Write(m_game->VehiclesPath(),
                   Vehicles().replace("end\r\n", Record("700", "zeppelin", "ARROW", "ZEP") + "end\r\n"));
+    m_game->Write(m_game->Path() + "/data/handling.cfg", Handling() + " " + CarLine("HIDDEN"));
     Open();
     Checked();
     QLineEdit *edit = Find();
@@ -304,8 +306,14 @@ void TestFind::entryOutsideTheList()
     TypeText(edit, "zeppelin");
     QCOMPARE(Results(), QStringList{"700 zeppelin | vehicles.ide | Имя модели: zeppelin"});
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(CurrentPage(), "TabSheet1");
-    QCOMPARE(W<QLabel>("StatusText")->text(), "Машины с ID 700 нет в списке машин");
+    QCOMPARE(W<QComboBox>("VehicleBox")->currentText(), "700 zeppelin");
+    QVERIFY(Activate(m_window));
+    QVERIFY(Find());
+    TypeText(QApplication::focusWidget(), "hidden");
+    QCOMPARE(Results(), QStringList{"HIDDEN | handling.cfg | Handling ID: HIDDEN"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(CurrentPage(), "TabSheet2");
+    QCOMPARE(W<QLabel>("StatusText")->text(), "Записи «HIDDEN» нет в списке Handling ID");
 }
 
 void TestFind::usersLeadToTheirVehicles()

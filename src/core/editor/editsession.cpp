@@ -1,16 +1,21 @@
 #include "editsession.h"
 
 #include "editor/controls.h"
+#include "editor/entries.h"
 #include "editor/handling.h"
 #include "editor/vehicles.h"
 #include "game/plural.h"
 #include "text/codepage.h"
+#include "text/errors.h"
 #include "text/records.h"
 #include "text/strtools.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -148,7 +153,7 @@ TEditSession::TTake TEditSession::TakeFromComparison(TControls &ui, int &kept)
     const std::vector<int> here = ShownLines();
     TStringList &doc = *m_state.Document;
     TEditStep step;
-    step.Entry = {m_shownList, m_shownKey};
+    step.Entry = {m_shownList, m_shownKey, m_shownIndex};
     const uint64_t before = doc.Stamp();
     {
         TJournalScope journal(doc, step.Changes);
@@ -268,7 +273,7 @@ bool TEditSession::StoreShown(TControls &ui)
     const int changed = ChangedValues(m_shownValues, ShownEntryValues(list, m_state, ui));
     TStringList &doc = *m_state.Document;
     TEditStep step;
-    step.Entry = {list, m_shownKey};
+    step.Entry = {list, m_shownKey, m_shownIndex};
     // Whatever reached Document is a step, also when the write-back stops part way: the history must know every
     // line that changed.
     const auto push = [&] {
@@ -306,13 +311,231 @@ void TEditSession::ShowAfterChange(const TStepEntry &entry, const TLineJournal &
         FollowVehicleChanges(m_state, ui, applied, before);
     else
         FollowHandlingChanges(m_state, ui, applied, before);
-    const int index = entry.List == TDataFile::Vehicles ? VehicleListIndex(m_state, entry.Key)
-                                                        : HandlingListIndex(m_state, entry.Key);
+    int index = entry.List == TDataFile::Vehicles ? VehicleListIndex(m_state, entry.Key)
+                                                  : HandlingListIndex(m_state, entry.Key);
+    // An entry the step took away: the list stands where it was, on an entry that has a line to show.
+    const bool gone =
+        entry.List == TDataFile::Vehicles ? VehicleRecordLine(*m_state.Document, entry.Key) < 0 : index < 0;
+    if (gone && entry.List == TDataFile::Vehicles) {
+        const TSectionIds &ids = m_state.VehicleIds;
+        const int from = std::clamp(index >= 0 ? index : entry.Index, 0, std::max(0, ids.Entries.Count() - 1));
+        index = -1;
+        for (int step = 0; step < ids.Entries.Count() && index < 0; ++step) {
+            for (const int at : {from + step, from - step}) {
+                if (at >= 0 && at < ids.Entries.Count() && ids.NamedBy[size_t(at)] >= 0) {
+                    index = at;
+                    break;
+                }
+            }
+        }
+    } else if (gone) {
+        index = std::min(entry.Index, int(m_state.HandlingSources.size()) - 1);
+    }
     ui.SetItemIndex(ListBox(entry.List), index);
     if (index >= 0)
         ShowEntry(entry.List, ui);
     else
         RememberShown(entry.List, ui, true);
+}
+
+void TEditSession::InsertAsStep(TControls &ui, TStepEntry entry, const std::string &label,
+                                const std::vector<std::string> &lines,
+                                const std::function<int(const TStringList &, const std::string &)> &home)
+{
+    TStringList &doc = *m_state.Document;
+    TEditStep step;
+    step.Entry = std::move(entry);
+    step.Label = label;
+    const uint64_t before = doc.Stamp();
+    {
+        TJournalScope journal(doc, step.Changes);
+        for (const std::string &line : lines)
+            doc.Insert(home(doc, line), line);
+    }
+    const TLineJournal applied = step.Changes;
+    const TStepEntry shown = step.Entry;
+    m_history.Push(std::move(step));
+    ShowAfterChange(shown, applied, before, ui);
+}
+
+std::vector<int64_t> TEditSession::UsedIds() const
+{
+    if (!m_state.Document || m_state.Loaded != TDataFile::Vehicles)
+        return {};
+    return UsedVehicleIds(*m_state.Document, m_state.VehicleIds);
+}
+
+void TEditSession::AddVehicle(TControls &ui, int64_t id, const std::string &model, const std::string &txd)
+{
+    if (m_state.Loaded != TDataFile::Vehicles || !m_state.Document)
+        return;
+    StorePending(ui);
+    // The fields of the vehicle on screen, in the form the page writes them, under the new names.
+    const std::string line = VehicleLine(ui, std::to_string(id));
+    const size_t model1 = line.find(',');
+    const size_t model2 = line.find(',', model1 + 1);
+    const size_t txd2 = line.find(',', model2 + 1);
+    AddVehicleRecord(ui, line.substr(0, model1 + 1) + model + "," + txd + line.substr(txd2), id);
+}
+
+void TEditSession::AddVehicleRecord(TControls &ui, const std::string &line, int64_t id)
+{
+    if (m_state.Loaded != TDataFile::Vehicles || !m_state.Document)
+        return;
+    StorePending(ui);
+    const int home = NewRecordHome(m_state.VehicleIds, *m_state.Document);
+    if (home < 0)
+        throw TarrowbyError("В файле нет раздела cars: новой машине некуда встать. Машина не добавлена");
+    const std::string key = std::to_string(id);
+    const std::string model = ExtractField(line, ",", 2, 1);
+    InsertAsStep(ui, {TDataFile::Vehicles, key, -1}, "новая машина " + key + " " + Cp1251ToUtf8(Trim(model)), {line},
+                 [home](const TStringList &, const std::string &) { return home; });
+}
+
+void TEditSession::AddHandlingCopy(TControls &ui, const std::string &name)
+{
+    if (m_state.Loaded != TDataFile::Handling || !HasShownEntry())
+        return;
+    StorePending(ui);
+    std::vector<std::string> lines;
+    for (const std::string &line : ShownEntryLines())
+        lines.push_back(RenamedHandlingLine(line, name));
+    if (lines.empty())
+        throw TarrowbyError("У записи на экране нет строки в файле: копировать нечего");
+    AddHandlingLines(ui, name, lines);
+}
+
+void TEditSession::AddHandlingLines(TControls &ui, const std::string &name, const std::vector<std::string> &lines)
+{
+    if (m_state.Loaded != TDataFile::Handling || !m_state.Document)
+        return;
+    StorePending(ui);
+    InsertAsStep(ui, {TDataFile::Handling, name, -1}, "новая запись " + Cp1251ToUtf8(name), lines,
+                 [](const TStringList &doc, const std::string &line) {
+                     return NewHandlingLineHome(doc, HandlingLineKind(line));
+                 });
+}
+
+std::vector<std::string> TEditSession::ShownEntryLines() const
+{
+    std::vector<std::string> lines;
+    for (int line : ShownLines())
+        lines.emplace_back((*m_state.Document)[line]);
+    return lines;
+}
+
+TEditSession::TDeletion TEditSession::PlanDeletion() const
+{
+    TDeletion deletion;
+    if (!HasShownEntry())
+        return deletion;
+    const TStringList &doc = *m_state.Document;
+    const std::vector<int> shown = ShownLines();
+    if (shown.empty())
+        return deletion;
+    deletion.Lines.push_back(shown.front());
+    // A handling entry's every special line goes with it, also those the page does not show (an earlier line of a
+    // marker, which the game reads and then replaces).
+    if (m_shownList == TDataFile::Handling) {
+        TSpecialIndex index;
+        FindSpecialData(doc, index, {});
+        if (const auto found = index.ByName.find(Trim(m_shownKey)); found != index.ByName.end()) {
+            for (int line : found->second) {
+                if (ReadSpecialLine(doc[line]).Shape == TSpecialLine::Form::Separate)
+                    deletion.Lines.push_back(line);
+            }
+        }
+    }
+    std::sort(deletion.Lines.begin(), deletion.Lines.end());
+    deletion.Lines.erase(std::unique(deletion.Lines.begin(), deletion.Lines.end()), deletion.Lines.end());
+
+    TStringList after = doc;
+    for (auto line = deletion.Lines.rbegin(); line != deletion.Lines.rend(); ++line)
+        after.Delete(*line);
+    if (CurrentCheckUpToDate()) {
+        deletion.Errors = m_current->NewErrors(after);
+    } else {
+        TFolderCheckInput input = CheckInput();
+        input.Rows = false;
+        input.Comparison = nullptr;
+        deletion.Errors = TFolderCheck(std::move(input)).NewErrors(after);
+    }
+    return deletion;
+}
+
+void TEditSession::Delete(TControls &ui, const TDeletion &deletion)
+{
+    if (!HasShownEntry() || deletion.Lines.empty())
+        return;
+    StorePending(ui);
+    TStringList &doc = *m_state.Document;
+    TEditStep step;
+    step.Entry = {m_shownList, m_shownKey, m_shownIndex};
+    step.Label = (m_shownList == TDataFile::Vehicles ? "удалена машина " : "удалена запись ") +
+                 Cp1251ToUtf8(ui.Text(ListBox(m_shownList)));
+    const uint64_t before = doc.Stamp();
+    {
+        TJournalScope journal(doc, step.Changes);
+        for (auto line = deletion.Lines.rbegin(); line != deletion.Lines.rend(); ++line)
+            doc.Delete(*line);
+    }
+    const TLineJournal applied = step.Changes;
+    const TStepEntry shown = step.Entry;
+    m_history.Push(std::move(step));
+    ShowAfterChange(shown, applied, before, ui);
+}
+
+int TEditSession::PutOnScreen(TControls &ui, const TEntryValues &values)
+{
+    int left = 0;
+    if (!HasShownEntry())
+        return left;
+    for (const auto &[control, value] : values.Values) {
+        char marker = 0;
+        int place = 0;
+        if (ParseSpecialValueKey(control, marker, place))
+            continue;
+        if (control == "FreqBar")
+            ui.SetPosition(control, std::stoi(value));
+        else if (control.starts_with("CheckBox"))
+            ui.SetChecked(control, value == "1");
+        else
+            ui.SetText(control, Utf8ToCp1251(value).value_or(std::string()));
+    }
+    if (m_shownList != TDataFile::Handling)
+        return left;
+    // The special lines shown get the values of the lines of their marker; a special line the entry lacks cannot be
+    // shown on its page.
+    TSpecialData shown = m_state.Special;
+    std::set<char> markers;
+    for (const auto &[control, value] : values.Values) {
+        char marker = 0;
+        int place = 0;
+        if (!ParseSpecialValueKey(control, marker, place))
+            continue;
+        markers.insert(marker);
+        for (TSpecialBlock &block : shown.Blocks) {
+            if (block.Marker == marker && block.Editable && size_t(place) < block.Values.size())
+                block.Values[size_t(place)] = Utf8ToCp1251(value).value_or(std::string());
+        }
+    }
+    for (char marker : markers) {
+        left += std::none_of(shown.Blocks.begin(), shown.Blocks.end(),
+                             [&](const TSpecialBlock &block) { return block.Marker == marker && block.Editable; });
+    }
+    ui.SetSpecialData(shown);
+    return left;
+}
+
+bool TEditSession::ChooseByKey(TControls &ui, const std::string &key)
+{
+    const TDataFile list = m_state.Loaded;
+    const int index = list == TDataFile::Vehicles ? VehicleListIndex(m_state, key) : HandlingListIndex(m_state, key);
+    if (index < 0)
+        return false;
+    ui.SetItemIndex(ListBox(list), index);
+    EntryChosen(list, ui);
+    return true;
 }
 
 bool TEditSession::CanUndo(const TControls &ui) const
@@ -402,7 +625,7 @@ TEditSession::TRevert TEditSession::RevertShown(TControls &ui)
         return TRevert::Same;
     }
     TEditStep step;
-    step.Entry = {m_shownList, m_shownKey};
+    step.Entry = {m_shownList, m_shownKey, m_shownIndex};
     const uint64_t before = doc.Stamp();
     {
         TJournalScope journal(doc, step.Changes);

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,38 @@ public:
     enum class TRevert { Done, Same, NotInFile, NoEntry };
     TRevert RevertShown(TControls &ui);
 
+    // New entries and deletions, each one step (typing on screen not written back yet is a step of its own first),
+    // the new or next entry shown after.
+    // The vehicle on screen under a new ID, model name and TXD name, added at the end of the cars section.
+    void AddVehicle(TControls &ui, int64_t id, const std::string &model, const std::string &txd);
+    // A record as given, for an ID the file does not use, added at the end of the cars section.
+    void AddVehicleRecord(TControls &ui, const std::string &line, int64_t id);
+    // The handling entry on screen under a new name: its car line and its special lines, each added after the last
+    // line of its kind.
+    void AddHandlingCopy(TControls &ui, const std::string &name);
+    // The lines of one new handling entry, each added after the last line of its kind.
+    void AddHandlingLines(TControls &ui, const std::string &name, const std::vector<std::string> &lines);
+    // What deleting the entry on screen takes away (a handling entry's special lines with it), and the errors the
+    // game would meet without it that it does not meet now, as the Save guard tells them.
+    struct TDeletion
+    {
+        std::vector<int> Lines;
+        std::vector<TFinding> Errors;
+    };
+    TDeletion PlanDeletion() const;
+    void Delete(TControls &ui, const TDeletion &deletion);
+    // The lines of the entry on screen as the file in memory holds them: a record, or a car line and its special
+    // lines.
+    std::vector<std::string> ShownEntryLines() const;
+    // The entry on screen gets these values as if the user typed them: shown, to be written back as any edit.
+    // Values of a special line the entry lacks are not shown; the count of those is given back.
+    int PutOnScreen(TControls &ui, const TEntryValues &values);
+    // Picks the entry of the loaded file's list with this key, as a pick of the user's (the entry on screen is
+    // written back first); false when the list has none.
+    bool ChooseByKey(TControls &ui, const std::string &key);
+    // The IDs the cars section of the loaded vehicle file uses.
+    std::vector<int64_t> UsedIds() const;
+
     // The comparison folder, while a comparison is on (null when none): what the entry on screen shows there, and
     // taking that as one step.
     void SetComparison(std::shared_ptr<const TComparison> comparison);
@@ -153,6 +186,9 @@ private:
     // then its special lines as shown. Empty when the entry has no line.
     std::vector<int> ShownLines() const;
     void ReadSaved();
+    // Lines inserted as one step, each where home says at its turn; then the entry with the key is shown.
+    void InsertAsStep(TControls &ui, TStepEntry entry, const std::string &label, const std::vector<std::string> &lines,
+                      const std::function<int(const TStringList &, const std::string &)> &home);
     // The write-back of the entry on screen, for Save and Save as: only an edited entry is written.
     void WriteBackShown(TControls &ui);
     void Saved(const QString &path, TControls &ui);

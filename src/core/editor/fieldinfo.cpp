@@ -11,7 +11,7 @@ constexpr std::string_view kSteeringAngleCaption = "Угол руля:";
 constexpr std::array kFields = {
     // The General page: a record of the cars section of vehicles.ide.
     TFieldInfo{"VehicleBox", "", "Общие", "поле 1, ID машины",
-               "Номер модели, по которому машину находят скрипты и другие файлы игры.", "список: ID от 400 до 611"},
+               "Номер модели, по которому машину находят скрипты и другие файлы игры.", "список: ID от 400 до 611, за ними ID вне этого ряда, которые есть в разделе cars"},
     TFieldInfo{"Edit1", "Label1", "Имя модели:", "поле 2, имя модели",
                "Имя файла модели <имя>.dff в архиве игры.", "текст без пробелов и запятых"},
     TFieldInfo{"Edit2", "Label2", "Имя в TXD:", "поле 3, словарь текстур",

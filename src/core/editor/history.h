@@ -18,6 +18,8 @@ struct TStepEntry
 {
     TDataFile List = TDataFile::None;
     std::string Key;
+    // Its place in the list when the step was made: where the list stands after a step takes the entry away.
+    int Index = -1;
 };
 
 struct TEditStep

@@ -76,7 +76,7 @@ private:
 
 void FillList(TEditorState &state, TControls &ui)
 {
-    state.VehicleIds = TrackSectionIds(*state.Document, "cars", kFirstId, kLastId);
+    state.VehicleIds = TrackSectionIds(*state.Document, "cars", kFirstId, kLastId, true);
     state.VehicleIdsStamp = state.Document->Stamp();
     ui.SetItems("VehicleBox", state.VehicleIds.Entries);
 }
@@ -167,13 +167,7 @@ bool StoreVehicle(TEditorState &state, TControls &ui)
                             " показана не полностью: её частота не целое число. Чтобы не смешать её с полями "
                             "другого автомобиля, запись не изменена");
 
-    std::string line = id;
-    for (std::string_view name : kFieldsBeforeFreq)
-        line += "," + FieldText(ui, name);
-    line += "," + std::to_string(ui.Position("FreqBar"));
-    for (std::string_view name : kFieldsAfterFreq)
-        line += "," + FieldText(ui, name);
-
+    const std::string line = VehicleLine(ui, id);
     TStringList &doc = *state.Document;
     const std::string key = RecordKey(doc, id);
     const int at = FindCommaRecord(doc, key);
@@ -183,6 +177,17 @@ bool StoreVehicle(TEditorState &state, TControls &ui)
     Relist(state, ui, at, oldLine, before);
     ui.SetItemIndex("VehicleBox", index);
     return at < 0 || line != oldLine;
+}
+
+std::string VehicleLine(const TControls &ui, const std::string &id)
+{
+    std::string line = id;
+    for (std::string_view name : kFieldsBeforeFreq)
+        line += "," + FieldText(ui, name);
+    line += "," + std::to_string(ui.Position("FreqBar"));
+    for (std::string_view name : kFieldsAfterFreq)
+        line += "," + FieldText(ui, name);
+    return line;
 }
 
 bool VehicleBoxDropDown(TEditorState &state, TControls &ui)

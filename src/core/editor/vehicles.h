@@ -24,6 +24,9 @@ void VehicleBoxChange(TEditorState &state, TControls &ui);
 // Writes the shown vehicle back into Document and rebuilds the list, keeping the selection; true when a line of
 // Document changed. Does nothing while no vehicle is listed or Document holds another file.
 bool StoreVehicle(TEditorState &state, TControls &ui);
+// The written line of the vehicle the controls show, under the ID given: the ID and fields 2 to 15 joined by single
+// commas. A field the line cannot carry (a comma, or a blank or tab inside it) raises an error naming it.
+std::string VehicleLine(const TControls &ui, const std::string &id);
 // StoreVehicle, then shows the vehicle again as Document now holds it.
 bool VehicleBoxDropDown(TEditorState &state, TControls &ui);
 // The General page's controls that hold a vehicle's fields 2 to 15, in field order (FreqBar for field 9).

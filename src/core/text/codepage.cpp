@@ -80,3 +80,30 @@ void AppendCp1251ToUtf8(std::string &out, std::string_view text)
     }
     out.append(text.substr(from));
 }
+
+std::optional<std::string> Utf8ToCp1251(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t u = lead;
+        size_t length = 1;
+        if (lead >= 0xF0)
+            length = 4, u = lead & 0x07;
+        else if (lead >= 0xE0)
+            length = 3, u = lead & 0x0F;
+        else if (lead >= 0xC0)
+            length = 2, u = lead & 0x1F;
+        if (i + length > text.size())
+            return std::nullopt;
+        for (size_t k = 1; k < length; ++k)
+            u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        const int byte = u > 0xFFFF ? -1 : UnicodeToCp1251(char16_t(u));
+        if (byte < 0)
+            return std::nullopt;
+        out += char(byte);
+    }
+    return out;
+}

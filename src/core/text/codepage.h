@@ -15,3 +15,5 @@ std::optional<std::string> UnicodeToCp1251(std::u16string_view text);
 std::string Cp1251ToUtf8(std::string_view text);
 // The same, appended to out.
 void AppendCp1251ToUtf8(std::string &out, std::string_view text);
+// UTF-8 text as windows-1251 bytes; nothing when a character has no byte there.
+std::optional<std::string> Utf8ToCp1251(std::string_view text);

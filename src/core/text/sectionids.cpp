@@ -2,6 +2,7 @@
 
 #include "text/strtools.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -63,8 +64,8 @@ TStringList ListSectionIds(const TStringList &list, const std::string &sectionNa
 
 namespace {
 
-// The entry a section line names (its ID less the first ID), with the name; -1 when it names none.
-int NamedEntry(std::string_view line, int firstId, int lastId, std::string &id, std::string &name)
+// The ID a section line names, read as the list reads it: the plain decimal text of a number, in a line with no "#".
+std::optional<int64_t> NamedId(std::string_view line)
 {
     // The ID is read first, in place: most lines of a long section name IDs outside the range. An ID text longer
     // than a sign and eleven digits is no number's text.
@@ -79,20 +80,36 @@ int NamedEntry(std::string_view line, int firstId, int lastId, std::string &id, 
     }
     // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
     const std::optional<int64_t> value = CanonicalDecimal(std::string_view(packed, length));
-    if (!value || *value < firstId || *value > lastId || line.find('#') != std::string_view::npos)
+    if (!value || line.find('#') != std::string_view::npos)
+        return std::nullopt;
+    return value;
+}
+
+// The entry of the range a section line names (its ID less the first ID), with the name; -1 when it names none.
+int NamedEntry(std::string_view line, int firstId, int lastId, std::string &id, std::string &name)
+{
+    const std::optional<int64_t> value = NamedId(line);
+    if (!value || *value < firstId || *value > lastId)
         return -1;
     PackedIdAndName(line, id, name);
     return int(*value - firstId);
 }
 
+bool OutOfRange(std::optional<int64_t> id, const TSectionIds &ids)
+{
+    return id && (*id < ids.FirstId || *id > ids.LastId);
+}
+
 } // namespace
 
-TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId)
+TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId,
+                            bool extras)
 {
     TSectionIds ids;
     ids.Section = sectionName;
     ids.FirstId = firstId;
     ids.LastId = lastId;
+    ids.Extras = extras;
     for (int64_t id = firstId; id <= lastId; ++id)
         ids.Entries.Add(std::to_string(id));
     ids.NamedBy.assign(size_t(ids.Entries.Count()), -1);
@@ -109,14 +126,34 @@ TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionN
     ids.End = e;
     std::string id;
     std::string name;
+    // The records of IDs outside the range, by ID and then line: the first of each ID names its entry.
+    std::vector<std::pair<int64_t, int>> outside;
     // An empty list has no first line to read.
     for (int i = s; i <= e && i < list.Count(); ++i) {
-        const int entry = NamedEntry(list[i], firstId, lastId, id, name);
-        // Only the first record of an ID names it.
-        if (entry < 0 || ids.NamedBy[size_t(entry)] >= 0)
+        const std::optional<int64_t> value = NamedId(list[i]);
+        if (!value)
             continue;
+        if (*value < firstId || *value > lastId) {
+            if (extras)
+                outside.emplace_back(*value, i);
+            continue;
+        }
+        const int entry = int(*value - firstId);
+        // Only the first record of an ID names it.
+        if (ids.NamedBy[size_t(entry)] >= 0)
+            continue;
+        PackedIdAndName(list[i], id, name);
         ids.NamedBy[size_t(entry)] = i;
         ids.Entries.Replace(entry, id + " " + Trim(name));
+    }
+    std::sort(outside.begin(), outside.end());
+    for (size_t k = 0; k < outside.size(); ++k) {
+        if (k > 0 && outside[k].first == outside[k - 1].first)
+            continue;
+        PackedIdAndName(list[outside[k].second], id, name);
+        ids.Entries.Add(id + " " + Trim(name));
+        ids.NamedBy.push_back(outside[k].second);
+        ids.ExtraIds.push_back(outside[k].first);
     }
     return ids;
 }
@@ -127,18 +164,43 @@ void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, st
     auto bounds = [&](std::string_view line) { return SameText(line, ids.Section) || PacksTo(line, "end"); };
     // A line that starts or ends the section moves where the section lies: read it again.
     if (bounds(oldLine) || bounds(newLine)) {
-        ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId);
+        ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, ids.Extras);
         return;
     }
     if (index < ids.Start || index > ids.End)
         return;
     std::string id;
     std::string name;
+    if (ids.Extras) {
+        const std::optional<int64_t> was = NamedId(oldLine);
+        const std::optional<int64_t> now = NamedId(newLine);
+        if (OutOfRange(was, ids) || OutOfRange(now, ids)) {
+            if (was == now) {
+                const auto found = std::lower_bound(ids.ExtraIds.begin(), ids.ExtraIds.end(), *was);
+                const int entry = ids.RangeEntries() + int(found - ids.ExtraIds.begin());
+                const bool listed = found != ids.ExtraIds.end() && *found == *was;
+                // The record that names the extra entry: the entry's name follows it.
+                if (listed && ids.NamedBy[size_t(entry)] == index) {
+                    PackedIdAndName(newLine, id, name);
+                    const std::string text = id + " " + Trim(name);
+                    if (ids.Entries[entry] != text)
+                        ids.Entries.Replace(entry, text);
+                    return;
+                }
+                // A later record of an ID an earlier one names: the list stays.
+                if (listed && ids.NamedBy[size_t(entry)] < index)
+                    return;
+            }
+            // An extra ID gained or lost: the extras are read again.
+            ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, true);
+            return;
+        }
+    }
     const int before = NamedEntry(oldLine, ids.FirstId, ids.LastId, id, name);
     const int after = NamedEntry(newLine, ids.FirstId, ids.LastId, id, name);
     // The line named an ID it names no more: a later record of that ID may name it now.
     if (before >= 0 && before != after && ids.NamedBy[size_t(before)] == index) {
-        ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId);
+        ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, ids.Extras);
         return;
     }
     if (after < 0)

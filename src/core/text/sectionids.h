@@ -25,8 +25,19 @@ struct TSectionIds
     int End = 0;
     // Per entry, the line its name came from; -1 for a bare ID.
     std::vector<int> NamedBy;
+    // With extras: after the range's entries, one "ID name" entry per ID outside the range that the section has a
+    // record of, in ascending order, and those IDs, entry by entry.
+    bool Extras = false;
+    std::vector<int64_t> ExtraIds;
+    // How many entries the range has, and the ID of an entry, the range's and the extras' alike.
+    int RangeEntries() const { return LastId < FirstId ? 0 : LastId - FirstId + 1; }
+    int64_t IdOf(int entry) const
+    {
+        return entry < RangeEntries() ? FirstId + entry : ExtraIds[size_t(entry - RangeEntries())];
+    }
 };
-TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId);
+TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId,
+                            bool extras = false);
 // Line index of list, which held oldLine, has been replaced: brings ids to what ListSectionIds gives for the list
 // now.
 void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine);
