@@ -85,7 +85,7 @@ void TFindDialog::Search()
 {
     m_results.clear();
     bool more = false;
-    const std::optional<std::string> typed = UnicodeToCp1251(m_ui->FindEdit->text().toStdU16String());
+    const std::optional<std::string> typed = Utf8ToCp1251(m_ui->FindEdit->text().toStdString());
     if (m_search && typed)
         m_results = m_search->Find(*typed, kMaxResults, more);
     QTreeWidget *list = m_ui->FindResults;

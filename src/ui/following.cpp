@@ -108,7 +108,7 @@ void TVehEdForm::ReachNamed(TDataFile file, const std::string &key)
 
 void TVehEdForm::FollowHandlingId()
 {
-    const std::optional<std::string> name = UnicodeToCp1251(m_ui->Edit3->text().trimmed().toStdU16String());
+    const std::optional<std::string> name = Utf8ToCp1251(m_ui->Edit3->text().trimmed().toStdString());
     if (name && !name->empty())
         ReachNamed(TDataFile::Handling, *name);
 }
@@ -124,7 +124,7 @@ void TVehEdForm::ShowFollowing()
         m_findDialog->SetCheck(check, m_session.CurrentCheckUpToDate());
 
     // «Handling ID:» leads to the car line the game reads for that name.
-    const std::optional<std::string> handling = UnicodeToCp1251(m_ui->Edit3->text().trimmed().toStdU16String());
+    const std::optional<std::string> handling = Utf8ToCp1251(m_ui->Edit3->text().trimmed().toStdString());
     const bool vehicle = m_session.Loaded() == TDataFile::Vehicles && m_ui->VehicleBox->currentIndex() >= 0 &&
                          handling && !handling->empty();
     const bool readable = check && check->Has(TDataFile::Handling);
@@ -145,7 +145,7 @@ void TVehEdForm::ShowFollowing()
     QWidget *page = m_ui->PageControl1->currentWidget();
     const bool handlingPage = page == m_ui->TabSheet2 || page == m_ui->TabSheet3 || page == m_ui->TabSheet4 ||
                               page == m_ui->TabSheet5 || page == m_ui->TabSheet6 || page == m_ui->TabSheet8;
-    const std::optional<std::string> name = UnicodeToCp1251(m_ui->HandlingBox->currentText().toStdU16String());
+    const std::optional<std::string> name = Utf8ToCp1251(m_ui->HandlingBox->currentText().toStdString());
     const bool entry =
         handlingPage && m_session.Loaded() == TDataFile::Handling && m_ui->HandlingBox->currentIndex() >= 0 && name;
     m_handlingUsers->setVisible(entry);
@@ -198,7 +198,7 @@ void TVehEdForm::ShowFollowing()
 void TVehEdForm::ShowUsersMenu()
 {
     const std::shared_ptr<const TFolderCheck> &check = m_session.CurrentCheck();
-    const std::optional<std::string> name = UnicodeToCp1251(m_ui->HandlingBox->currentText().toStdU16String());
+    const std::optional<std::string> name = Utf8ToCp1251(m_ui->HandlingBox->currentText().toStdString());
     if (!check || !name)
         return;
     size_t count = 0;

@@ -38,18 +38,6 @@ int UnicodeToCp1251(char16_t ch)
     return -1;
 }
 
-std::optional<std::string> UnicodeToCp1251(std::u16string_view text)
-{
-    std::string bytes(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int byte = UnicodeToCp1251(text[i]);
-        if (byte < 0)
-            return std::nullopt;
-        bytes[i] = char(byte);
-    }
-    return bytes;
-}
-
 std::string Cp1251ToUtf8(std::string_view text)
 {
     std::string out;

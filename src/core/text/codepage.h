@@ -9,8 +9,6 @@
 char16_t Cp1251ToUnicode(unsigned char byte);
 // The byte of a character, or -1 when windows-1251 cannot hold it.
 int UnicodeToCp1251(char16_t ch);
-// The bytes of a text, or none when a character of it has no byte (no name in the files can hold it).
-std::optional<std::string> UnicodeToCp1251(std::u16string_view text);
 // For messages: file text (bytes) as UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
 // The same, appended to out.
