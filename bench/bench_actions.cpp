@@ -15,8 +15,10 @@
 #include "text/records.h"
 #include "tvehedform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +34,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -297,6 +301,102 @@ void HistoryMemory(benchmark::State &state, QString folder, bool handling)
 
 void HistoryMemoryVehicles(benchmark::State &state, QString folder) { HistoryMemory(state, folder, false); }
 void HistoryMemoryHandling(benchmark::State &state, QString folder) { HistoryMemory(state, folder, true); }
+
+// Ctrl+F, as its key runs it.
+QAction *FindAction(QWidget *window)
+{
+    for (QAction *action : window->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F))
+            return action;
+    }
+    qFatal("no Ctrl+F");
+}
+
+// The user presses Ctrl+F once the file's check is made: the dialog shown, the index of both files' names made.
+void FindOpen(benchmark::State &state, QString folder)
+{
+    Editor editor(folder);
+    editor.ChecksDone();
+    QAction *find = FindAction(editor.window);
+    for (auto _ : state) {
+        find->trigger();
+        state.PauseTiming();
+        auto *dialog = editor.window->findChild<QDialog *>("FindDialog");
+        if (!dialog || !dialog->isVisible())
+            qFatal("no find dialog");
+        dialog->reject();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+#ifdef __GLIBC__
+    // What the open dialog holds: the index, let go again when it closes.
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    find->trigger();
+    state.counters["index_MB"] = double(mallinfo2().uordblks - before) / 1e6;
+    editor.window->findChild<QDialog *>("FindDialog")->reject();
+#endif
+}
+
+// One key typed into the find dialog's box, the results listed: the text before it set untimed.
+void FindKey(benchmark::State &state, QString folder, QString before, QChar key)
+{
+    Editor editor(folder);
+    editor.ChecksDone();
+    FindAction(editor.window)->trigger();
+    auto *dialog = editor.window->findChild<QDialog *>("FindDialog");
+    auto *edit = Child<QLineEdit>(dialog, "FindEdit");
+    auto *results = Child<QTreeWidget>(dialog, "FindResults");
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(before);
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key(key.toUpper().unicode()), Qt::NoModifier, QString(key));
+        state.ResumeTiming();
+        QApplication::sendEvent(edit, &press);
+    }
+    state.counters["results"] = double(results->topLevelItemCount());
+}
+
+// The vehicles of the handling entry on screen, as each showing of an entry lists them in the status bar: two
+// entries in turn, each put in the list untimed (the same one twice where only it has many vehicles).
+void HandlingUsers(benchmark::State &state, QString folder, QString first, QString second)
+{
+    Editor editor(folder);
+    editor.Page(1);
+    editor.ChecksDone();
+    auto *form = static_cast<TVehEdForm *>(editor.window);
+    auto *users = Child<QLabel>(form, "HandlingUsers");
+    const int entries[] = {editor.handling->findText(first), editor.handling->findText(second)};
+    if (entries[0] < 0 || entries[1] < 0)
+        qFatal("no entries %s and %s", qPrintable(first), qPrintable(second));
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.handling->setCurrentIndex(entries[turn++ % 2]);
+        state.ResumeTiming();
+        form->ShowFollowing();
+    }
+    if (!users->isVisible() || !users->text().contains("href"))
+        state.SkipWithError(qPrintable("no vehicles shown: " + users->text()));
+}
+
+// The 100,000-line folder with every vehicle given the handling ID H50001: one entry with 100,000 users.
+QString SharedHandlingFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to + "/data");
+    QFile::copy(from + "/data/handling.cfg", to + "/data/handling.cfg");
+    QByteArray vehicles = "cars\r\n";
+    for (int id = 400; id < 100400; ++id) {
+        const QByteArray name = "veh" + QByteArray::number(id);
+        vehicles += QByteArray::number(id) + ", " + name + ", " + name + ", car, H50001, " + name +
+                    ", null, normal, 10, 0, 0, -1, 0.7, 0.7, 0\r\n";
+    }
+    QFile file(to + "/data/vehicles.ide");
+    if (!file.open(QIODevice::WriteOnly) || file.write(vehicles + "end\r\n") != vehicles.size() + 5)
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return to;
+}
 
 void ShowMassPage(benchmark::State &state, QString folder)
 {
@@ -1267,6 +1367,28 @@ int main(int argc, char **argv)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+
+    // Ctrl+F and the follow controls at 100,000 lines: the dialog opened, a key typed (the first letter, which
+    // every name of one kind begins or holds; an ID; a model name; a text nothing holds), and a handling entry's
+    // vehicles, one of them or all 100,000 of the file.
+    benchmark::RegisterBenchmark("find_open/100000", FindOpen, g_datasets.back().folder)->Unit(benchmark::kMillisecond);
+    const std::tuple<const char *, const char *, char> keys[] = {{"first_letter_v", "", 'v'},
+                                                                 {"first_letter_h", "", 'h'},
+                                                                 {"id", "5000", '1'},
+                                                                 {"model_name", "veh5000", '1'},
+                                                                 {"nothing", "zz", 'z'}};
+    for (const auto &[row, before, key] : keys) {
+        benchmark::RegisterBenchmark((std::string("find_key/100000/") + row).c_str(), FindKey, g_datasets.back().folder,
+                                     QString::fromLatin1(before), QChar::fromLatin1(key))
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("handling_users/100000", HandlingUsers, g_datasets.back().folder,
+                                 QStringLiteral("H50001"), QStringLiteral("H50003"))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("handling_users_shared/100000", HandlingUsers,
+                                 SharedHandlingFolder(g_datasets.back().folder, scratch.filePath("shared-100000")),
+                                 QStringLiteral("H50001"), QStringLiteral("H50001"))
+        ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

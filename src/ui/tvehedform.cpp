@@ -406,6 +406,7 @@ void TVehEdForm::BindEvents()
         m_ui->Label13->setText(QString::fromUtf8(Field12Caption(type.toStdString()).data()));
         m_ui->Label13->adjustSize();
     });
+    BindFollowing();
 }
 
 void TVehEdForm::Run(const std::function<void()> &handler)
@@ -421,6 +422,7 @@ void TVehEdForm::Run(const std::function<void()> &handler)
         ShowHistory();
         ShowMarks();
         ShowComparison();
+        ShowFollowing();
     }
 }
 
@@ -559,6 +561,7 @@ void TVehEdForm::CheckMade(std::shared_ptr<const TFolderCheck> check)
     ShowCheck();
     ShowEntryFindings();
     ShowComparison();
+    ShowFollowing();
 }
 
 void TVehEdForm::ShowCheck()
@@ -705,28 +708,13 @@ void TVehEdForm::CheckListActivated(int checkRow)
     const QString where = QString::fromUtf8("%1, строка %2")
                               .arg(row.File == TCheckedFile::Vehicles ? "vehicles.ide" : "handling.cfg")
                               .arg(row.Line);
-    const auto pageOf = [this](QWidget *page) { return m_ui->PageControl1->indexOf(page); };
-    // A page is reached as the user reaches it: by switching to it, which may ask about unsaved changes.
-    const auto reach = [&](QWidget *page, TDataFile file) {
-        m_ui->PageControl1->setCurrentIndex(pageOf(page));
-        return m_session.Loaded() == file && m_ui->PageControl1->currentWidget() == page;
-    };
-    // The entry is picked in its list as a pick by the user is: the entry on screen is written back first.
-    const auto pick = [this](QComboBox *list, int index, TDataFile file) {
-        if (index < 0)
-            return false;
-        list->setCurrentIndex(index);
-        m_session.EntryChosen(file, *this);
-        return true;
-    };
     if (row.Kind == TLineKind::Vehicle) {
         if (!row.HasId) {
             SetStatusText(
                 QString::fromUtf8("%1: у записи нет ID, который прочтёт игра, в списке машин её нет").arg(where));
             return;
         }
-        if (reach(m_ui->TabSheet1, TDataFile::Vehicles) &&
-            !pick(m_ui->VehicleBox, VehicleListIndex(State(), std::to_string(row.Id)), TDataFile::Vehicles))
+        if (ReachEntry(TDataFile::Vehicles, std::to_string(row.Id)) == TReach::NotInList)
             SetStatusText(
                 QString::fromUtf8("%1: записи с этим ID нет в списке машин (она вне раздела cars)").arg(where));
         return;
@@ -737,16 +725,39 @@ void TVehEdForm::CheckListActivated(int checkRow)
             QString::fromUtf8("%1: строка не относится ни к одной записи, её правят в текстовом редакторе").arg(where));
         return;
     }
-    if (!reach(m_ui->TabSheet2, TDataFile::Handling))
+    switch (ReachEntry(TDataFile::Handling, ToBytes("HandlingBox", QString::fromUtf8(row.Name.c_str())))) {
+    case TReach::Stayed:
         return;
-    const int index =
-        m_ui->HandlingBox->findText(QString::fromUtf8(row.Name.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!pick(m_ui->HandlingBox, index, TDataFile::Handling)) {
+    case TReach::NotInList:
         SetStatusText(QString::fromUtf8("%1: у строки нет записи в списке Handling ID").arg(where));
         return;
+    case TReach::Shown:
+        break;
     }
     if (special)
-        m_ui->PageControl1->setCurrentIndex(pageOf(m_ui->TabSheet8));
+        m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet8);
+}
+
+TVehEdForm::TReach TVehEdForm::ReachEntry(TDataFile file, const std::string &key)
+{
+    QWidget *current = m_ui->PageControl1->currentWidget();
+    const bool onPage = file == TDataFile::Vehicles ? current == m_ui->TabSheet1
+                                                    : current == m_ui->TabSheet2 || current == m_ui->TabSheet3 ||
+                                                          current == m_ui->TabSheet4 || current == m_ui->TabSheet5 ||
+                                                          current == m_ui->TabSheet6 || current == m_ui->TabSheet8;
+    // A page is reached as the user reaches it: by switching to it, which may ask about unsaved changes.
+    QWidget *page = onPage ? current : file == TDataFile::Vehicles ? m_ui->TabSheet1 : m_ui->TabSheet2;
+    m_ui->PageControl1->setCurrentWidget(page);
+    if (m_session.Loaded() != file || m_ui->PageControl1->currentWidget() != page)
+        return TReach::Stayed;
+    QComboBox *list = file == TDataFile::Vehicles ? static_cast<QComboBox *>(m_ui->VehicleBox) : m_ui->HandlingBox;
+    const int index = file == TDataFile::Vehicles ? VehicleListIndex(State(), key) : HandlingListIndex(State(), key);
+    if (index < 0)
+        return TReach::NotInList;
+    // The entry is picked in its list as a pick by the user is: the entry on screen is written back first.
+    list->setCurrentIndex(index);
+    m_session.EntryChosen(file, *this);
+    return TReach::Shown;
 }
 
 void TVehEdForm::RecheckButtonClick()
@@ -1294,6 +1305,8 @@ void TVehEdForm::ShowEntryMenu(QWidget *over, const QPoint &at)
     menu.addAction(m_compareAction);
     menu.addAction(m_takeAction);
     menu.addAction(m_endCompareAction);
+    menu.addSeparator();
+    menu.addAction(m_findAction);
     menu.exec(over->mapToGlobal(at));
 }
 

@@ -19,6 +19,7 @@ class QMenu;
 class QThread;
 class QToolButton;
 class QTimer;
+class TFindDialog;
 class TFolderChecker;
 class TFolderCheck;
 
@@ -71,6 +72,11 @@ public:
     void DeleteEntry();
     void CopyLine();
     void PasteLine();
+    // Ctrl+F: an entry of either file found by a name. The follow controls: the vehicle's «Handling ID:» leads to
+    // its handling entry, and a handling entry's vehicles («Используют:» in the status bar) each to its vehicle.
+    void FindEntry();
+    void FollowHandlingId();
+    void FollowUser(int64_t id);
 
     // The controls, by name. Texts travel as windows-1251 bytes.
     std::string Text(std::string_view name) const override;
@@ -95,6 +101,8 @@ public:
     // Runs a command as the window's events run their handlers: the error box for a failure, then the title, the
     // buttons, the marks and the checks brought up to date once.
     void RunCommand(const std::function<void()> &handler) { Run(handler); }
+    // The follow controls of the entry on screen, from the current check's tables.
+    void ShowFollowing();
 
     // Builds the pages and controls if they are not built yet.
     void EnsureBuilt() const;
@@ -139,6 +147,15 @@ private:
     // Undo or Redo, then the page of the entry shown, also when showing it stops at an error (a vehicle ID left
     // without its record): the lines changed all the same.
     void StepHistory(TDataFile (TEditSession::*step)(TControls &));
+    // An entry shown as the user reaches it: its file's first page switched to (unless a page of that file is on
+    // screen), which may ask about unsaved changes and reads the file, then the entry picked in its list as a user's
+    // pick is. Stayed: the page was not reached (the user kept the loaded file, or it failed to load).
+    enum class TReach { Shown, Stayed, NotInList };
+    TReach ReachEntry(TDataFile file, const std::string &key);
+    // The same, saying so in the status bar when the list lacks the entry.
+    void ReachNamed(TDataFile file, const std::string &key);
+    void BindFollowing();
+    void ShowUsersMenu();
     // The commands of an entry page, and of the lists, by the right mouse button or the menu key.
     void ShowEntryMenu(QWidget *over, const QPoint &at);
     // A comparison folder read (on a thread of its own when its files are big): it is on once its loaded file's
@@ -177,6 +194,9 @@ private:
     QAction *m_compareAction = nullptr;
     QAction *m_takeAction = nullptr;
     QAction *m_endCompareAction = nullptr;
+    QAction *m_findAction = nullptr;
+    TFindDialog *m_findDialog = nullptr;
+    QLabel *m_handlingUsers = nullptr;
     QFileDialog *m_compareDialog = nullptr;
     QLabel *m_compareStatus = nullptr;
     QToolButton *m_checkCounts = nullptr;

@@ -1,8 +1,8 @@
 // Renders the game-directory dialog and every page of the editor window to PNG files in the folder given as the
 // first argument, over a scratch copy of the demo game folder, then the boxes a user meets on the way: the folder
 // check's message, the entry's own findings, the Save guard, the check page with findings, the unsaved-changes
-// question and a refused save. A second argument enlarges them by that factor. The copy always lies at the same
-// path, which the pictures show, so that the same sources give the same pictures.
+// question, a refused save and the find dialog. A second argument enlarges them by that factor. The copy always lies at
+// the same path, which the pictures show, so that the same sources give the same pictures.
 
 #include "editor/comparison.h"
 #include "errorbox.h"
@@ -197,12 +197,24 @@ int main(int argc, char *argv[])
             list->setCurrentIndex(bike);
             emit list->activated(bike);
         }
-        // The check page shows the demo folder's check once it has run: no findings.
-        if (pages->widget(i)->objectName() == "TabSheet9")
+        // The check page shows the demo folder's check once it has run: no findings. The vehicles of the handling
+        // entry come from it too.
+        if (pages->widget(i)->objectName() == "TabSheet9" || pages->widget(i)->objectName() == "TabSheet2")
             ok = CheckFinished(editor) && ok;
         QApplication::processEvents();
         ok = Save(editor, out + QStringLiteral("/editor-%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName())) &&
              ok;
+    }
+
+    // Ctrl+F with a few letters typed: entries of both files whose names hold them.
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    if (auto *find = qobject_cast<QWidget *>(QApplication::activeModalWidget())) {
+        TypeText(Child<QWidget>(find, "FindEdit"), "ma");
+        ok = Save(find, out + "/find.png") && ok;
+        QTest::keyClick(Child<QWidget>(find, "FindEdit"), Qt::Key_Escape);
+    } else {
+        ok = false;
+        QTextStream(stderr) << "no find dialog\n";
     }
 
     // Faults of a modder's kind in the files on disk: a game name of 8 characters for vehicle 409, and in

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -40,12 +41,16 @@ TCaption CaptionOf(QWidget *widget)
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return {};
         const QRect room = label->contentsRect();
-        QSize size = metrics.size(0, label->text());
+        // A link's letters are its text without the markup.
+        const QString text = label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())
+                                 ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                 : label->text();
+        QSize size = metrics.size(0, text);
         if (label->wordWrap())
             size = QSize(room.width(), label->heightForWidth(label->width()) - (label->height() - room.height()));
         // A label placed partly above its group box starts its text at the edge: its contents rectangle.
         const QRect letters = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
-        return {label->text(), letters, room};
+        return {text, letters, room};
     }
     if (auto *box = qobject_cast<QCheckBox *>(widget)) {
         QStyleOptionButton option;

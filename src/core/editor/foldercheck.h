@@ -80,6 +80,8 @@ public:
     const TComparison *ComparedWith() const { return m_comparison.get(); }
     // Why a file was not checked, UTF-8 (empty when both were).
     const std::string &Problem() const { return m_problem; }
+    // Whether the file was read and checked.
+    bool Has(TDataFile file) const { return file == TDataFile::Vehicles ? m_hasVehicles : m_hasHandling; }
 
     // The findings of one entry: a vehicle by its ID, a handling entry by its name (its car line and its !, $, %
     // lines; windows-1251 bytes).

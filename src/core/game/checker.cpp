@@ -2062,6 +2062,75 @@ std::vector<TFinding> TCheckContext::HandlingFindings(std::string_view name, con
     return FindingsOfLines(TCheckedFile::Handling, lines, options);
 }
 
+namespace {
+
+TCheckContext::TRecordNames NamesOfRecord(const Tables &tables, int32_t index)
+{
+    TGameLine line;
+    VehicleRead read;
+    TCheckContext::TRecordNames names;
+    if (!ReadRecord(tables, index, line, read))
+        return names;
+    names.Line = read.Facts.Line;
+    names.HasId = read.Facts.HasId;
+    names.Id = read.Facts.Id;
+    names.Model = read.Facts.Model;
+    names.Handling = read.Facts.Handling;
+    if (read.Scan.Count >= 6)
+        names.GameName = read.Scan.Fields[5].Text;
+    return names;
+}
+
+} // namespace
+
+void TCheckContext::ForEachRecord(const std::function<void(const TRecordNames &)> &visit) const
+{
+    const Tables &tables = *m_tables;
+    for (size_t r = 0; r < tables.Records.size(); ++r)
+        visit(NamesOfRecord(tables, int32_t(r)));
+}
+
+void TCheckContext::ForEachCarLineName(const std::function<void(int firstLine, std::string_view name)> &visit) const
+{
+    // The names came in the order of their first line of any kind: a bike line may stand before its car line.
+    std::vector<std::pair<int, std::string_view>> names;
+    for (const auto &[name, info] : m_tables->Names.Entries()) {
+        if (info.CarLines > 0)
+            names.emplace_back(info.FirstCarLine, name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto &[line, name] : names)
+        visit(line, name);
+}
+
+std::vector<TCheckContext::TRecordNames> TCheckContext::HandlingUsers(std::string_view name, size_t max,
+                                                                      size_t &count) const
+{
+    const Tables &tables = *m_tables;
+    count = 0;
+    std::vector<TRecordNames> users;
+    const NameInfo *info = tables.Names.Find(name);
+    if (!info || info->Users.Count == 0)
+        return users;
+    // A chain is in no useful order: its records are put in line order, which is record order, first.
+    std::vector<int32_t> records;
+    records.reserve(size_t(info->Users.Count));
+    for (int32_t r = info->Users.First; r >= 0; r = tables.Records[size_t(r)].NextSameHandling)
+        records.push_back(r);
+    count = records.size();
+    const size_t taken = std::min(max, records.size());
+    std::partial_sort(records.begin(), records.begin() + ptrdiff_t(taken), records.end());
+    for (size_t i = 0; i < taken; ++i)
+        users.push_back(NamesOfRecord(tables, records[i]));
+    return users;
+}
+
+int TCheckContext::FirstCarLine(std::string_view name) const
+{
+    const NameInfo *info = m_tables->Names.Find(name);
+    return info && info->CarLines > 0 ? info->FirstCarLine : 0;
+}
+
 std::vector<TFinding> TCheckContext::FindingsOfLines(TCheckedFile file, std::vector<int> &lines,
                                                      const TCheckOptions &options) const
 {

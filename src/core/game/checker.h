@@ -184,6 +184,27 @@ public:
     // The changes name distinct lines.
     std::vector<TFinding> NewErrors(std::span<const TLineChange> changes, const TCheckOptions &options) const;
 
+    // The entries as the tables hold them, for finding one by a name and for following a handling ID. Views into
+    // the checked bytes (windows-1251, as in the files).
+    struct TRecordNames
+    {
+        int Line = 0;
+        bool HasId = false;
+        int64_t Id = 0;
+        std::string_view Model;
+        std::string_view Handling;
+        std::string_view GameName;
+    };
+    // Every record of the cars section the game reads, in line order.
+    void ForEachRecord(const std::function<void(const TRecordNames &)> &visit) const;
+    // Every name that has a car line the game reads, once, in the order of its first car line.
+    void ForEachCarLineName(const std::function<void(int firstLine, std::string_view name)> &visit) const;
+    // The records whose handling ID is exactly this name, in line order: the first max of them, and how many there
+    // are. Costs the users' count and the max records read again, not the file.
+    std::vector<TRecordNames> HandlingUsers(std::string_view name, size_t max, size_t &count) const;
+    // The first car line the game reads of exactly this name; 0 when none.
+    int FirstCarLine(std::string_view name) const;
+
     struct Tables;
 
 private:
