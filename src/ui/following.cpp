@@ -168,7 +168,13 @@ void TVehEdForm::ShowFollowing()
             tip = QString::fromUtf8("Ни у одной машины в vehicles.ide нет Handling ID «%1»").arg(TextOf(*name));
         } else {
             // As many as the bar can spare room for beside its message; the menu of «и ещё» lists them all.
-            const int room = m_ui->StatusBar->width() * 3 / 5;
+            // What the bar's other permanent parts (the folder's counts, the comparison) leave, and a little room
+            // for its message.
+            int room = m_ui->StatusBar->width() - 60;
+            for (QWidget *other : {static_cast<QWidget *>(m_checkCounts), static_cast<QWidget *>(m_compareStatus)}) {
+                if (other && other->isVisible())
+                    room -= other->sizeHint().width() + 8;
+            }
             const QFontMetrics metrics(m_handlingUsers->font());
             QString plain = QString::fromUtf8("Используют: ");
             text = plain;

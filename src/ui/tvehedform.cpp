@@ -588,6 +588,13 @@ void TVehEdForm::ShowCheck()
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
     if (check) {
         counts = QString::fromUtf8("Ошибок: %1, предупреждений: %2").arg(check->Errors()).arg(check->Warnings());
+        // The bar is the window's width: beside the comparison's count or a handling entry's vehicles the counts
+        // take their short form, the words in the tooltip.
+        QWidget *page = m_ui->PageControl1->currentWidget();
+        const bool handlingPage = page == m_ui->TabSheet2 || page == m_ui->TabSheet3 || page == m_ui->TabSheet4 ||
+                                  page == m_ui->TabSheet5 || page == m_ui->TabSheet6 || page == m_ui->TabSheet8;
+        if (m_session.Comparison() || (handlingPage && m_session.Loaded() == TDataFile::Handling))
+            counts = QString::fromUtf8("%1 / %2").arg(check->Errors()).arg(check->Warnings());
         pixmap = check->Errors() > 0     ? QStyle::SP_MessageBoxCritical
                  : check->Warnings() > 0 ? QStyle::SP_MessageBoxWarning
                                          : QStyle::SP_DialogApplyButton;
@@ -597,7 +604,11 @@ void TVehEdForm::ShowCheck()
         m_checkCounts->setIcon(style()->standardIcon(pixmap));
         m_checkCounts->setIconSize(QSize(12, 12));
     }
-    const QString countsTip = (summary.isEmpty() ? QString() : summary + "\n") +
+    const QString countsTip = (check ? QString::fromUtf8("Ошибок: %1, предупреждений: %2, замечаний: %3\n")
+                                           .arg(check->Errors())
+                                           .arg(check->Warnings())
+                                           .arg(check->Notes())
+                                     : QString()) +
                               QString::fromUtf8("Щёлчок — открыть вкладку «Проверка»");
     if (m_checkCounts->toolTip() != countsTip)
         m_checkCounts->setToolTip(countsTip);
@@ -1211,11 +1222,17 @@ void TVehEdForm::ShowComparison()
         const int n = check->Differences();
         text = QString::fromUtf8("Отличается от папки сравнения: %1")
                    .arg(QString::fromStdString(CountOf(n, "запись", "записи", "записей")));
+        // Beside the folder's counts the bar has room for the short form; the tooltip says it whole.
+        const int counts = m_checkCounts->isVisible() ? m_checkCounts->sizeHint().width() + 8 : 0;
+        if (m_compareStatus->fontMetrics().horizontalAdvance(text) + counts + 60 > m_ui->StatusBar->width())
+            text = QString::fromUtf8("Записей с отличиями: %1").arg(n);
     } else {
         text = QString::fromUtf8("Сравнивается с папкой…");
     }
     m_compareStatus->setText(text);
-    m_compareStatus->setToolTip(QString::fromUtf8("Папка сравнения: %1").arg(comparison->Folder()));
+    m_compareStatus->setToolTip(QString::fromUtf8("Записи загруженного файла, значения которых отличаются от той же "
+                                                  "записи в папке сравнения «%1», или которых там нет")
+                                    .arg(comparison->Folder()));
     m_compareStatus->show();
 }
 

@@ -402,8 +402,12 @@ void TestCheckPage::statusBarCountsOpenThePage()
         TypeOver(edit, "edited");
     }
     auto *counts = W<QToolButton>("CheckCounts");
-    QTRY_VERIFY(counts->text().startsWith("Ошибок: "));
+    // In words, or beside a handling entry's vehicles in figures, the words in the tooltip.
+    QTRY_VERIFY(counts->toolTip().startsWith("Ошибок: "));
     QVERIFY(counts->isVisible());
+    QVERIFY(counts->text().startsWith(from == "TabSheet1" ? "Ошибок: " : ""));
+    QVERIFY(counts->text().contains(QRegularExpression(from == "TabSheet1" ? "^Ошибок: \\d+, предупреждений: \\d+$"
+                                                                           : "^\\d+ / \\d+$")));
     QTest::mouseClick(counts, Qt::LeftButton);
     QCOMPARE(CurrentPage(), QString("TabSheet9"));
     // The check page reads nothing: the edit stays, and nothing was asked.
