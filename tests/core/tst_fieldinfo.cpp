@@ -3,11 +3,14 @@
 #include "game/checker.h"
 #include "game/checkreport.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -39,6 +42,131 @@ QString Identifier(const QString &column)
     return name.match(column).captured(1);
 }
 
+// A message as the sources make it: the literal pieces of the expression that builds it, in order; the parts the
+// program fills in (names, numbers, paths) stand between them.
+struct TSourceMessage
+{
+    QString Where;
+    QStringList Pieces;
+};
+
+// The source without its comments; string literals kept as they are.
+QString WithoutComments(const QString &source)
+{
+    QString out;
+    out.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c == '"' || c == '\'') {
+            const qsizetype start = i;
+            for (++i; i < source.size() && source[i] != c; ++i) {
+                if (source[i] == '\\')
+                    ++i;
+            }
+            out += source.mid(start, i - start + 1);
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            while (i < source.size() && source[i] != '\n')
+                ++i;
+            out += '\n';
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            i = source.indexOf("*/", i + 2);
+            if (i < 0)
+                break;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text from an opening bracket to the end of its expression: its matching closing bracket, or for an
+// assignment, the statement's semicolon.
+QString ExpressionFrom(const QString &source, qsizetype at, QChar open)
+{
+    int depth = open == '(' ? 1 : 0;
+    qsizetype i = at;
+    for (; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c == '"') {
+            for (++i; i < source.size() && source[i] != '"'; ++i) {
+                if (source[i] == '\\')
+                    ++i;
+            }
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth <= 0 && open == '(')
+            break;
+        else if (c == ';' && depth <= 0 && open != '(')
+            break;
+    }
+    return source.mid(at, i - at);
+}
+
+// The pieces of text between the places a message is filled in: its literals, cut again at %1 and the like.
+QStringList PiecesOf(const QString &expression)
+{
+    static const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
+    static const QRegularExpression placeholder(R"(%\d)");
+    QStringList pieces;
+    for (auto match = literal.globalMatch(expression); match.hasNext();) {
+        QString text = match.next().captured(1);
+        text.replace("\\\"", "\"").replace("\\n", " ");
+        for (const QString &piece : text.split(placeholder))
+            pieces << piece;
+    }
+    return pieces;
+}
+
+// Every message the programs show the user, from the calls that show one and the texts that become one.
+QList<TSourceMessage> SourceMessages()
+{
+    // A call whose text reaches the user, or an assignment of a message's text.
+    static const QRegularExpression call(
+        R"re(\b(TarrowbyError|SetStatusText|ShowErrorBox|AskToGoOn|AskWhichWay|usageError|cannotWrite|Refuse|fail|CommandLineError|OpenError|CreateError)\s*\(|(\.Refusal|m_problem|\bProblem|\bsummary)\s*\+?=|WriteText\(stderr,)re");
+    // The refusals of a new entry's names and IDs are given back as texts, for the dialog to show.
+    static const QRegularExpression refusal(R"re(\breturn\s+(?=[^;]*"))re");
+    static const QRegularExpression cyrillic(R"(\p{Cyrillic})");
+    QList<TSourceMessage> messages;
+    QDirIterator files(TARROWBY_SOURCE_DIR, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        // The checker's findings have their own table, every code with its meaning.
+        if (path.contains("/game/"))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QString source = WithoutComments(QString::fromUtf8(file.readAll()));
+        QList<const QRegularExpression *> ways{&call};
+        if (path.endsWith("/editor/entries.cpp"))
+            ways << &refusal;
+        for (const QRegularExpression *shows : ways) {
+            for (auto match = shows->globalMatch(source); match.hasNext();) {
+                const QRegularExpressionMatch found = match.next();
+                const QChar open = found.captured(0).endsWith('(') ? QChar('(') : QChar('=');
+                const QStringList pieces = PiecesOf(ExpressionFrom(source, found.capturedEnd(0), open));
+                if (std::none_of(pieces.begin(), pieces.end(), [](const QString &p) { return p.contains(cyrillic); }))
+                    continue;
+                const int line = int(source.left(found.capturedStart(0)).count('\n')) + 1;
+                messages.append(
+                    {QDir(TARROWBY_SOURCE_DIR).relativeFilePath(path) + ":" + QString::number(line), pieces});
+            }
+        }
+    }
+    return messages;
+}
+
+// A text as the tables are compared with it: one kind of quotation mark, one blank between words, no ellipses.
+QString Comparable(QString text)
+{
+    for (QChar quote : {QChar(u'«'), QChar(u'»'), QChar(u'„'), QChar(u'“'), QChar(u'”')})
+        text.replace(quote, '"');
+    text.replace(QChar(u'…'), ' ').replace("...", " ");
+    return text.simplified();
+}
 } // namespace
 
 // The one table of what each field is: complete, tooltips that say it, and the guides' field tables in step with
@@ -54,6 +182,8 @@ private slots:
     void field12FollowsTheType();
     void guidesAgreeWithTheTable_data();
     void guidesAgreeWithTheTable();
+    void everyMessageIsInTheTroubleshootingTable_data();
+    void everyMessageIsInTheTroubleshootingTable();
 };
 
 void TestFieldInfo::everyRowExplainsItself()
@@ -185,6 +315,44 @@ void TestFieldInfo::guidesAgreeWithTheTable()
             QVERIFY2(found, qPrintable(guide + ": no row for " + caption + " (" + column + ")"));
         }
     }
+}
+
+void TestFieldInfo::everyMessageIsInTheTroubleshootingTable_data()
+{
+    QTest::addColumn<QString>("guide");
+    QTest::newRow("English") << TARROWBY_DOCS_DIR "/GUIDE.md";
+    QTest::newRow("Russian") << TARROWBY_DOCS_DIR "/GUIDE.ru.md";
+}
+
+// Each message either program can show stands in the guide's troubleshooting table: its longest fixed piece (the
+// beginning of it, where the table shortens it) in the first cell of a row.
+void TestFieldInfo::everyMessageIsInTheTroubleshootingTable()
+{
+    QFETCH(QString, guide);
+    QStringList cells;
+    for (const QStringList &row : TableRows(guide)) {
+        if (!row.isEmpty())
+            cells << Comparable(row.first());
+    }
+    const QString table = cells.join('\n');
+    const QList<TSourceMessage> messages = SourceMessages();
+    QVERIFY(messages.size() > 50);
+    QStringList missing;
+    for (const TSourceMessage &message : messages) {
+        QString longest;
+        for (const QString &piece : message.Pieces) {
+            const QString text = Comparable(piece);
+            if (text.size() > longest.size())
+                longest = text;
+        }
+        const QString key = longest.left(24).trimmed();
+        if (key.size() >= 6 && !table.contains(key))
+            missing << message.Where + ": " + message.Pieces.join("…");
+    }
+    for (const QString &line : missing)
+        qWarning("%s", qPrintable(line));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QString("%1 messages not in %2:\n").arg(missing.size()).arg(guide) + missing.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestFieldInfo)
