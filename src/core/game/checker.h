@@ -15,6 +15,12 @@
 // same line checks against the same tables, so that the console's report, the editor's page, the entry's own
 // findings and the Save guard always agree.
 //
+// Where things are. This header and checker.cpp (the questions) are the checker's face; catalogue.cpp holds the
+// findings' texts. Behind them, in game/check/: where a vehicle record's findings are decided (vehiclechecks.cpp)
+// and a handling line's (handlingchecks.cpp); the captions the findings name fields with (captions.h) and how their
+// words are made and handed on (words.h); pass 1 (firstpass.cpp) and pass 2 (passes.h); the look-up tables and
+// their hashing (tables.h), as the checks ask them (lookups.h); and the Save guard (saveguard.cpp).
+//
 // Who owns what. A TCheckContext keeps views into the bytes it was built from: they must stay alive and unchanged
 // as long as the context and the findings it gives. A TFinding owns its words and its entry's name; its LineText
 // is a view into the checked bytes (or into the text of a TLineChange, for NewErrors). A context is never changed
