@@ -42,6 +42,7 @@ enum class TSeverity { Error, Warning, Note };
 enum class TCheck {
     // vehicles.ide
     DuplicateId,
+    DuplicateModel,
     IdOutOfRange,
     UnknownType,
     FieldTooLong,
@@ -50,6 +51,7 @@ enum class TCheck {
     MissingFields,
     BikeSteeringAngle,
     NumberMisread,
+    WheelScaleComma,
     ShiftedFields,
     MissingComma,
     UnknownHandlingId,
@@ -70,10 +72,13 @@ enum class TCheck {
     MissingValues,
     ExtraValues,
     ValueMisread,
+    GluedComment,
     DecimalComma,
     DriveEngineLetter,
     BadFlagWord,
     ZeroPercentSubmerged,
+    ZeroGearCount,
+    LightTypeRange,
     MarkerNotSeparated,
     SpecialDataSlot,
     AnimGroupRange,
@@ -92,6 +97,9 @@ struct TCatalogueEntry
 constexpr int kCheckCount = int(TCheck::AnimGroupRange) + 1;
 const std::array<TCatalogueEntry, kCheckCount> &Catalogue();
 const TCatalogueEntry &CatalogueEntry(TCheck check);
+// Whether a finding comes from the unmodified game's fixed tables (the ID range, the 210 handling names, the
+// special-data slots): a game with a limit adjuster has none of it, and TCheckOptions::AdjustedLimits leaves it out.
+bool FromFixedTables(TCheck check);
 
 enum class TCheckedFile { Vehicles, Handling };
 

@@ -125,19 +125,20 @@ inline constexpr std::string_view kMisreadInteger =
     "другом знаке, который к целому числу не подходит, а остальное "
     "отбрасывает. Запишите здесь целое число";
 
+// What a line of handling.cfg holds, after «В строке»: «В строке машины», «В строке данных лодки («%»)».
 inline std::string_view KindCaption(THandlingKind kind)
 {
     switch (kind) {
     case THandlingKind::Bike:
-        return "данные мотоцикла, «!»";
+        return "данных мотоцикла («!»)";
     case THandlingKind::Flying:
-        return "данные самолёта или вертолёта, «$»";
+        return "данных самолёта или вертолёта («$»)";
     case THandlingKind::Boat:
-        return "данные лодки, «%»";
+        return "данных лодки («%»)";
     case THandlingKind::AnimGroup:
-        return "группа анимаций, «^»";
+        return "группы анимаций («^»)";
     default:
-        return "машина";
+        return "машины";
     }
 }
 

@@ -165,8 +165,9 @@ void BuildHandling(Tables &tables)
     }
 }
 
-// A record joins the tables: its ID's and its handling ID's records, and the hints that say it repeats them.
-void AddRecord(Tables &tables, const TGameLine &line, int piece, const VehicleRead &read)
+// A record joins the tables: its ID's, its model's and its handling ID's records, and the hints that say it repeats
+// them. modelHash: ModelHash of its model, made when it was read.
+void AddRecord(Tables &tables, const TGameLine &line, int piece, const VehicleRead &read, uint32_t modelHash)
 {
     const int32_t index = int32_t(tables.Records.size());
     tables.Records.push_back({line.Number, -1, -1});
@@ -182,6 +183,19 @@ void AddRecord(Tables &tables, const TGameLine &line, int piece, const VehicleRe
             tables.Records[size_t(first)].NextSameId = index;
         } else {
             first = index;
+        }
+    }
+    if (read.Facts.Fields >= 2) {
+        const std::string_view model = read.Facts.Model;
+        const int32_t first = tables.Models.Insert(modelHash, index, [&](int32_t r) {
+            TGameLine earlier;
+            VehicleRead again;
+            return ReadRecord(tables, r, earlier, again) && again.Facts.Fields >= 2 &&
+                   SameModel(again.Facts.Model, model);
+        });
+        if (first != index) {
+            state |= kRepeatsModel;
+            tables.ModelRepeats.push_back(index);
         }
     }
     if (read.Facts.Fields >= 5) {
@@ -200,6 +214,7 @@ void BuildVehicles(Tables &tables)
     tables.Vehicles.Starts.reserve(estimate);
     tables.Vehicles.State.reserve(estimate);
     tables.Records.reserve(estimate);
+    tables.Models.Reserve(estimate);
     // A game's handling IDs are mostly its car lines' names, already in the table: the first records tell how many
     // new names to make room for.
     size_t sampled = 0;
@@ -228,12 +243,13 @@ void BuildVehicles(Tables &tables)
     int lastNumber = 0;
     int piece = 0;
 
-    // Each read is cut one read ahead of its check, and the slots of its ID and its handling ID asked for then:
-    // a whole check of the read before hides the wait for them.
+    // Each read is cut one read ahead of its check, and the slots of its ID, its model and its handling ID asked for
+    // then: a whole check of the read before hides the wait for them.
     struct Ahead
     {
         TGameLine Line;
         VehicleRead Read;
+        uint32_t ModelHash = 0;
         int Piece = 0;
         // Flagged by its ID alone (see below): read only as far as the tables need, and not checked.
         bool Decided = false;
@@ -260,6 +276,10 @@ void BuildVehicles(Tables &tables)
         if (next.Read.Role == VehicleRole::Record) {
             if (next.Read.Facts.HasId)
                 tables.Ids.Prefetch(next.Read.Facts.Id);
+            if (next.Read.Facts.Fields >= 2) {
+                next.ModelHash = ModelHash(next.Read.Facts.Model);
+                tables.Models.Prefetch(next.ModelHash);
+            }
             if (next.Read.Facts.Fields >= 5)
                 tables.Names.Prefetch(next.Read.Facts.Handling);
         }
@@ -277,7 +297,7 @@ void BuildVehicles(Tables &tables)
         uint8_t &state = tables.Vehicles.State[size_t(line.Number - 1)];
         // As in handling.cfg: added to the tables, then checked with the hints it left.
         if (read.Role == VehicleRole::Record)
-            AddRecord(tables, line, now.Piece, read);
+            AddRecord(tables, line, now.Piece, read, now.ModelHash);
         if (now.Decided) {
             state |= kUnmodified;
             continue;

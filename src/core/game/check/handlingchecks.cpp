@@ -11,13 +11,18 @@ namespace CheckDetail {
 namespace {
 
 constexpr int kLastAnimGroup = 29;
+// The kinds of front and rear lights the game knows: Long, Small, Big, Tall.
+constexpr int kLastLightType = 3;
 
 // Car line fields by number (1 is the name). The integer fields are read with atoi.
 constexpr int kPercentSubmergedField = 8;
+constexpr int kGearsField = 12;
 constexpr int kDriveField = 16;
 constexpr int kEngineField = 17;
 constexpr int kModelFlagsField = 32;
 constexpr int kHandlingFlagsField = 33;
+constexpr int kFrontLightsField = 34;
+constexpr int kRearLightsField = 35;
 constexpr int kAnimGroupField = 36;
 constexpr std::array<bool, 37> kIntegerField = [] {
     std::array<bool, 37> integer{};
@@ -27,14 +32,14 @@ constexpr std::array<bool, 37> kIntegerField = [] {
 }();
 
 // What a car line field needs beyond its form: nothing for decimals and most integers; the rest are looked at
-// value by value (percent submerged and the animation group by their value, drive, engine and the flag words by
-// their letters).
+// value by value (percent submerged, the gears, the lights and the animation group by their value, drive, engine
+// and the flag words by their letters).
 enum FieldKind : uint8_t { kDecimal, kInteger, kSpecialField };
 constexpr std::array<uint8_t, 37> kPlainField = [] {
     std::array<uint8_t, 37> kinds{};
-    for (int field : {12, 20, 31, 34, 35})
+    for (int field : {20, 31})
         kinds[size_t(field)] = kInteger;
-    for (int field : {8, 16, 17, 32, 33, 36})
+    for (int field : {8, 12, 16, 17, 32, 33, 34, 35, 36})
         kinds[size_t(field)] = kSpecialField;
     return kinds;
 }();
@@ -53,9 +58,9 @@ int64_t ShortWholeValue(std::string_view value)
 }
 
 // Whether a car line value needs no closer look: every decimal in a decimal field; a whole number in an integer
-// field short enough not to overflow (percent submerged not 0, an animation group within 0 to 29); a drive or
-// engine letter the game knows; a flag word of at most 8 hexadecimal digits. Anything else is looked at by
-// HandlingChecker::CarValue, which tells what the game makes of it.
+// field short enough not to overflow (percent submerged and the gears not 0, the lights within 0 to 3, an
+// animation group within 0 to 29); a drive or engine letter the game knows; a flag word of at most 8 hexadecimal
+// digits. Anything else is looked at by HandlingChecker::CarValue, which tells what the game makes of it.
 bool SoundSpecialField(int field, std::string_view value, TNumberForm form);
 inline bool SoundField(int field, std::string_view value, TNumberForm form)
 {
@@ -72,7 +77,9 @@ bool SoundSpecialField(int field, std::string_view value, TNumberForm form)
 {
     switch (field) {
     case kDriveField:
-        return value[0] == 'F' || value[0] == 'R' || value[0] == '4';
+        // A number that starts with 4 is read as four-wheel drive, but is most likely a value shifted here.
+        return value[0] == 'F' || value[0] == 'R' ||
+               (value[0] == '4' && (value.size() == 1 || form == TNumberForm::Other));
     case kEngineField:
         return value[0] == 'P' || value[0] == 'D' || value[0] == 'E';
     case kModelFlagsField:
@@ -84,7 +91,34 @@ bool SoundSpecialField(int field, std::string_view value, TNumberForm form)
     if ((form != TNumberForm::WholeInteger && form != TNumberForm::ZeroFraction) || value.size() > 9)
         return false;
     const int64_t read = ShortWholeValue(value);
-    return field == kPercentSubmergedField ? read != 0 : read >= 0 && read <= kLastAnimGroup;
+    switch (field) {
+    case kPercentSubmergedField:
+    case kGearsField:
+        return read != 0;
+    case kFrontLightsField:
+    case kRearLightsField:
+        return read >= 0 && read <= kLastLightType;
+    default:
+        return read >= 0 && read <= kLastAnimGroup;
+    }
+}
+
+// The number form of a word alone, as ForEachGameWord tells it.
+TNumberForm FormOf(std::string_view word)
+{
+    TNumberForm form = TNumberForm::Other;
+    ForEachGameWord(word, [&](const TGameWord &cut) {
+        form = cut.Text.size() == word.size() ? cut.Form() : TNumberForm::Other;
+        return false;
+    });
+    return form;
+}
+
+// Where a comment glued to a value begins (7;dis): the ";" after at least one byte; npos when there is none.
+size_t GluedCommentAt(std::string_view value)
+{
+    const size_t at = value.find(';');
+    return at == 0 ? std::string_view::npos : at;
 }
 
 TLineKind KindOf(THandlingKind kind)
@@ -259,7 +293,11 @@ void HandlingChecker::Check(const TGameLine &line, const HandlingRead &read)
 
     switch (read.Role) {
     case HandlingRole::FeedOnly:
-        m_emit.Add(kBothModes, TCheck::LineOf511Bytes, Counted{int64_t(line.Whole.size()), "байт", "байта", "байт"});
+        m_emit.Add(kBothModes, TCheck::LineOf511Bytes, [&](std::string &w) {
+            PutWord(w, Counted{int64_t(line.Whole.size()), "байт", "байта", "байт"});
+            if (line.Whole.ends_with('\r'))
+                w += " (считая CR перед переводом строки)";
+        });
         return;
     case HandlingRole::End:
         if (const int after = LinesAfter(m_bytes, line); after > 0)
@@ -332,19 +370,22 @@ void HandlingChecker::Values(const HandlingRead &read)
         if (!group && read.Forms[size_t(i)] != TNumberForm::Other)
             continue;
         const size_t taken = group ? IntPrefix(value) : FloatPrefix(value);
-        if (taken != value.size())
+        const auto caption = [&](std::string &w) {
+            w = "поля ";
+            AppendNumber(w, firstField + i);
+            if (size_t(i) < captions.size()) {
+                w += " (";
+                w += captions[size_t(i)];
+                w += ')';
+            }
+        };
+        if (taken != value.size() && taken > 0 && value[taken] == ';')
+            m_emit.Add(kBothModes, TCheck::GluedComment, caption, Cp{value}, Cp{value.substr(taken)},
+                       Cp{value.substr(0, taken)});
+        else if (taken != value.size())
             m_emit.Add(
-                kBothModes, TCheck::ValueMisread,
-                [&](std::string &w) {
-                    w = "поля ";
-                    AppendNumber(w, firstField + i);
-                    if (size_t(i) < captions.size()) {
-                        w += " (";
-                        w += captions[size_t(i)];
-                        w += ')';
-                    }
-                },
-                Cp{value}, [&](std::string &w) { taken ? AppendCp1251(w, value.substr(0, taken)) : void(w = "0"); },
+                kBothModes, TCheck::ValueMisread, caption, Cp{value},
+                [&](std::string &w) { taken ? AppendCp1251(w, value.substr(0, taken)) : void(w = "0"); },
                 group ? kMisreadInteger : kMisreadNumber);
         int64_t id = 0;
         if (group && IntValue(value, id) && (id < 0 || id > kLastAnimGroup))
@@ -363,18 +404,31 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
         w += kCarCaptions[size_t(field - 2)];
         w += ')';
     };
-    if (field == kDriveField || field == kEngineField) {
-        const std::string_view known = field == kDriveField ? "FR4" : "PDE";
-        if (known.find(value[0]) != std::string_view::npos)
+    // A comment glued to a value the game reads as written: the game drops the comment, nothing else.
+    if (const size_t at = GluedCommentAt(value); at != std::string_view::npos) {
+        const std::string_view head = value.substr(0, at);
+        if (SoundField(field, head, FormOf(head))) {
+            m_emit.Add(kBothModes, TCheck::GluedComment, caption, Cp{value}, Cp{value.substr(at)}, Cp{head});
             return;
+        }
+    }
+    if (field == kDriveField || field == kEngineField) {
+        const bool drive = field == kDriveField;
         const char upper = value[0] >= 'a' && value[0] <= 'z' ? char(value[0] - 'a' + 'A') : value[0];
-        const bool lower = upper != value[0] && known.find(upper) != std::string_view::npos;
-        m_emit.Add(kBothModes, TCheck::DriveEngineLetter, field == kDriveField ? "Тип привода" : "Тип двигателя",
-                   Cp{value}, field == kDriveField ? "F, R и 4" : "P, D и E", [&](std::string &w) {
-                       if (lower)
-                           w = "«" + std::string(1, upper) + "»";
-                       else
-                           w = field == kDriveField ? "F, R или 4" : "P, D или E";
+        const bool lower =
+            upper != value[0] && std::string_view(drive ? "FR4" : "PDE").find(upper) != std::string_view::npos;
+        m_emit.Add(kBothModes, TCheck::DriveEngineLetter, drive ? "Тип привода" : "Тип двигателя", Cp{value},
+                   drive ? "F, R и 4" : "P, D и E", [&](std::string &w) {
+                       if (lower) {
+                           w = "Запишите «";
+                           w += upper;
+                           w += "»";
+                       } else if (form != TNumberForm::Other) {
+                           w = "Здесь стоит число, а не буква: похоже, значения строки сдвинуты. Найдите перед этим "
+                               "полем лишнее или пропущенное значение";
+                       } else {
+                           w = drive ? "Запишите F, R или 4" : "Запишите P, D или E";
+                       }
                    });
         return;
     }
@@ -403,11 +457,13 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
         const std::string_view dropped = hex.substr(0, hex.size() > 8 ? hex.size() - 8 : 0);
         if (dropped.find_first_not_of('0') != std::string_view::npos)
             m_emit.Add(kBothModes, TCheck::BadFlagWord, which, Cp{value}, [&](std::string &w) {
-                w = "в 32 бита помещаются 8 цифр, поэтому игра оставляет последние 8, «";
+                w = "в него помещаются только 8 цифр, поэтому игра оставляет последние 8 («";
                 AppendCp1251(w, hex.substr(hex.size() - 8));
-                w += "», а старшие («";
+                w += "») и теряет ";
+                w += CountOf(int64_t(dropped.size()), "старшую цифру", "старшие цифры", "старших цифр");
+                w += " («";
                 AppendCp1251(w, dropped);
-                w += "») теряет";
+                w += "»)";
             });
         return;
     }
@@ -416,10 +472,10 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
     if ((form == TNumberForm::WholeInteger || form == TNumberForm::ZeroFraction) && value.size() <= 9 &&
         kIntegerField[size_t(field)]) {
         const int64_t read = ShortWholeValue(value);
-        if (field == kPercentSubmergedField && read == 0)
-            m_emit.Add(kBothModes, TCheck::ZeroPercentSubmerged, Cp{value});
-        if (field == kAnimGroupField && (read < 0 || read > kLastAnimGroup))
-            m_emit.Add(kBothModes, TCheck::AnimGroupRange, read);
+        if (read == 0 && (field == kPercentSubmergedField || field == kGearsField))
+            m_emit.Add(kBothModes, field == kGearsField ? TCheck::ZeroGearCount : TCheck::ZeroPercentSubmerged,
+                       Cp{value});
+        OutOfRange(field, value, read);
         return;
     }
     const size_t decimal = FloatPrefix(value);
@@ -429,8 +485,9 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
         int64_t read = 0;
         const bool fits = IntValue(value, read);
         const bool asWritten = decimal == value.size() && fits && double(read) == FloatValue(value);
-        if (field == kPercentSubmergedField && read == 0) {
-            m_emit.Add(kBothModes, TCheck::ZeroPercentSubmerged, Cp{value});
+        if (read == 0 && (field == kPercentSubmergedField || field == kGearsField)) {
+            m_emit.Add(kBothModes, field == kGearsField ? TCheck::ZeroGearCount : TCheck::ZeroPercentSubmerged,
+                       Cp{value});
             return;
         }
         if (!asWritten)
@@ -438,8 +495,8 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
                 kBothModes, TCheck::ValueMisread, caption, Cp{value},
                 [&](std::string &w) { taken ? AppendCp1251(w, value.substr(0, taken)) : void(w = "0"); },
                 kMisreadInteger);
-        if (field == kAnimGroupField && fits && (read < 0 || read > kLastAnimGroup))
-            m_emit.Add(kBothModes, TCheck::AnimGroupRange, read);
+        if (fits)
+            OutOfRange(field, value, read);
         return;
     }
     if (decimal != value.size())
@@ -447,6 +504,16 @@ void HandlingChecker::CarValue(int field, std::string_view value, TNumberForm fo
             kBothModes, TCheck::ValueMisread, caption, Cp{value},
             [&](std::string &w) { decimal ? AppendCp1251(w, value.substr(0, decimal)) : void(w = "0"); },
             kMisreadNumber);
+}
+
+// An animation group or a kind of lights the game has no entry for.
+void HandlingChecker::OutOfRange(int field, std::string_view value, int64_t read)
+{
+    if (field == kAnimGroupField && (read < 0 || read > kLastAnimGroup))
+        m_emit.Add(kBothModes, TCheck::AnimGroupRange, read);
+    if ((field == kFrontLightsField || field == kRearLightsField) && (read < 0 || read > kLastLightType))
+        m_emit.Add(kBothModes, TCheck::LightTypeRange, field == kFrontLightsField ? "Передние фары" : "Задние фары",
+                   Cp{value}, read);
 }
 
 void HandlingChecker::Name(const TGameLine &line, const HandlingRead &read)
@@ -483,7 +550,8 @@ void HandlingChecker::SpecialName(const HandlingRead &read)
         inSlots = index >= kFirstBike && index <= kLastBike;
         if (!inSlots)
             m_emit.Add(kUnmodified, TCheck::SpecialDataSlot, Cp{read.Name}, "!", "мотоциклов",
-                       range(kFirstBike, kLastBike), "игра пишет эти данные за пределы своей таблицы и портит память");
+                       range(kFirstBike, kLastBike),
+                       "игра записывает эти данные за пределы своей таблицы и портит память");
         break;
     case THandlingKind::Boat:
         inSlots = index >= kFirstBoat && index <= kLastBoat;

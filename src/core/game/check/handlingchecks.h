@@ -14,6 +14,7 @@
 
 namespace CheckDetail {
 
+// What a read of handling.cfg is to the game's handling loader.
 enum class HandlingRole { Comment, Empty, FeedOnly, End, Line };
 
 struct HandlingRead
@@ -66,6 +67,7 @@ public:
 private:
     void Values(const HandlingRead &read);
     void CarValue(int field, std::string_view value, TNumberForm form);
+    void OutOfRange(int field, std::string_view value, int64_t read);
     void Name(const TGameLine &line, const HandlingRead &read);
     void SpecialName(const HandlingRead &read);
 

@@ -21,6 +21,18 @@ struct VehicleFacts
     bool Record = false;
     bool HasId = false;
     int64_t Id = 0;
+    // Views into the changed text.
+    std::string_view IdText;
+    std::string_view Model;
+};
+
+// The first record of a model name: its line (0: none) and its ID.
+struct ModelOwner
+{
+    int Line = 0;
+    bool HasId = false;
+    int64_t Id = 0;
+    std::string_view IdText;
 };
 
 struct HandlingFacts
@@ -73,6 +85,9 @@ public:
         }
         return first;
     }
+
+    // The first record with this model name, ASCII case aside (vehiclechecks.cpp: it reads records again).
+    ModelOwner FirstOfModel(std::string_view model) const;
 
     const Chain *UsersOf(std::string_view handling) const
     {

@@ -67,6 +67,8 @@ VehicleFacts VehicleFactsOf(std::string_view bytes, bool inCars)
     facts.Record = read.Role == VehicleRole::Record;
     facts.HasId = read.Facts.HasId;
     facts.Id = read.Facts.Id;
+    facts.IdText = read.Facts.IdText;
+    facts.Model = read.Facts.Fields >= 2 ? read.Facts.Model : std::string_view();
     return facts;
 }
 
@@ -216,8 +218,13 @@ std::vector<TFinding> TCheckContext::NewErrors(std::span<const TLineChange> chan
     };
     for (const Change &c : facts) {
         if (c.File == TCheckedFile::Vehicles) {
-            if (c.NewVehicle.Record && c.NewVehicle.HasId) {
+            if (c.NewVehicle.Record && c.NewVehicle.HasId)
                 reach(tables.Ids.Find(c.NewVehicle.Id), [](const Record &r) { return r.NextSameId; });
+            // A model's first record decides the others' findings, and one with the first's ID has none: a change
+            // of the model or the ID of a first record reaches the records of its old model too.
+            for (const VehicleFacts *model : {&c.OldVehicle, &c.NewVehicle}) {
+                if (model->Record && !model->Model.empty())
+                    RecordsOfModel(tables, model->Model, reached);
             }
             continue;
         }
@@ -255,12 +262,8 @@ std::vector<TFinding> TCheckContext::NewErrors(std::span<const TLineChange> chan
             emit->Start(TCheckedFile::Vehicles, line);
             emit->Entry(TLineKind::Vehicle, record.HasId, record.Id, record.Model);
         }
-        if (record.HasId) {
-            if (const int first = before.FirstLineOfId(record.Id); first != 0 && first != record.Line)
-                oldEmit.Add(kBothModes, TCheck::DuplicateId, record.Id, first);
-            if (const int first = after.FirstLineOfId(record.Id); first != 0 && first != record.Line)
-                newEmit.Add(kBothModes, TCheck::DuplicateId, record.Id, first);
-        }
+        oldChecker.CheckRepeats(record);
+        newChecker.CheckRepeats(record);
         if (record.Fields >= 5) {
             oldChecker.CheckLookups(record);
             newChecker.CheckLookups(record);

@@ -253,6 +253,112 @@ private:
     FlatMap<int64_t, int32_t> m_others;
 };
 
+// A model name's hash with ASCII letters in capitals: the game finds a model by its name in capitals. A name longer
+// than the game's buffer for it is hashed on its first 32 bytes and its length.
+inline uint32_t ModelHash(std::string_view model)
+{
+    char folded[32];
+    const size_t n = std::min(model.size(), sizeof folded);
+    for (size_t i = 0; i < n; ++i) {
+        const char c = model[i];
+        folded[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return HashOf(std::string_view(folded, n)) ^ uint32_t(model.size());
+}
+
+inline bool SameModel(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 'a' + 'A') : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 'a' + 'A') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The first record of each model name, kept by the name's hash alone: a match is confirmed by reading the record's
+// model again from its line, which only a repeated model (or one hash in four billion) asks for. Slots of 8 bytes
+// and no copy of the names keep the memory the check touches small.
+class ModelTable
+{
+public:
+    void Reserve(size_t count)
+    {
+        size_t slots = 16;
+        while (slots < count * 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Rehash(slots);
+    }
+
+    // The record stored with this hash that same(record) confirms; -1 for none.
+    template <class Same> int32_t Find(uint32_t hash, Same same) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.Record < 0)
+                return -1;
+            if (slot.Hash == hash && same(slot.Record))
+                return slot.Record;
+        }
+    }
+
+    // The first record of the model: the one stored before that same(record) confirms, or else `record`, which is
+    // stored.
+    template <class Same> int32_t Insert(uint32_t hash, int32_t record, Same same)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Rehash(std::max<size_t>(16, m_slots.size() * 2));
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (slot.Record < 0) {
+                slot = {hash, record};
+                ++m_count;
+                return record;
+            }
+            if (slot.Hash == hash && same(slot.Record))
+                return slot.Record;
+        }
+    }
+
+    // As FlatMap::Prefetch.
+    void Prefetch(uint32_t hash) const
+    {
+        if (!m_slots.empty())
+            PrefetchMemory(&m_slots[hash & m_mask]);
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t Hash = 0;
+        int32_t Record = -1;
+    };
+    void Rehash(size_t count)
+    {
+        std::vector<Slot> old(count);
+        old.swap(m_slots);
+        m_mask = count - 1;
+        for (const Slot &slot : old) {
+            if (slot.Record < 0)
+                continue;
+            size_t i = slot.Hash & m_mask;
+            while (m_slots[i].Record >= 0)
+                i = (i + 1) & m_mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
 // The ways of checking: with the unmodified game's tables, or a limit adjuster's. Pass 1 flags each line with the
 // ways it has a finding in.
 constexpr unsigned kUnmodified = 1;
@@ -264,10 +370,12 @@ inline unsigned ModeOf(const TCheckOptions &options) { return options.AdjustedLi
 // finding in (kUnmodified, kAdjusted).
 constexpr uint8_t kInCars = 4;
 // Hints pass 1 leaves for the look-ups of later questions: the line's car line name, or its handling ID, came
-// before on an earlier line; its vehicle ID did. Without them a look-up would only find the line itself.
+// before on an earlier line; its vehicle ID did; its model name did. Without them a look-up would only find the
+// line itself.
 constexpr uint8_t kRepeatsName = 8;
 constexpr uint8_t kRepeatsId = 16;
-constexpr uint8_t kEveryHint = kRepeatsName | kRepeatsId;
+constexpr uint8_t kRepeatsModel = 32;
+constexpr uint8_t kEveryHint = kRepeatsName | kRepeatsId | kRepeatsModel;
 
 // A line of either file with its bytes, where each line starts, and its state.
 struct FileLines
@@ -304,6 +412,9 @@ struct TCheckContext::Tables
     std::vector<std::pair<int32_t, int32_t>> RecordPieces;
     CheckDetail::IdChains Ids;
     bool IdAbove611 = false;
+    // The first record of each model name, and every later record whose model repeats an earlier one's.
+    CheckDetail::ModelTable Models;
+    std::vector<int32_t> ModelRepeats;
     // Handling names of both files.
     CheckDetail::NameTable Names;
     std::vector<CheckDetail::NamedLine> NamedLines;

@@ -55,6 +55,31 @@ std::string_view WordFrom(std::string_view line, std::string_view field)
     return line.substr(start, end - start);
 }
 
+// A decimal comma in a wheel scale (1,0): the comma parts it into two fields for the game. Told where the record
+// puts a blank before the field, as the usual ", " does; in a record with no blanks between its fields a comma
+// between two digits is only a separator. The field's number (13 or 14), or 0; the digits after the comma.
+int WheelScaleCommaField(const VehicleRead &read, std::string_view &fraction)
+{
+    const std::string_view text = read.Text;
+    const auto offset = [&](std::string_view field) { return size_t(field.data() - text.data()); };
+    for (int n = 13; n <= std::min(read.Scan.Count, 14); ++n) {
+        const std::string_view number = read.Scan.Fields[size_t(n - 1)].Text;
+        const size_t end = offset(number) + number.size();
+        if (end + 1 >= text.size() || text[end] != ',' || !IsDigit(text[end + 1]) || IntPrefix(number) != number.size())
+            continue;
+        const std::string_view previous = read.Scan.Fields[size_t(n - 2)].Text;
+        const size_t previousEnd = offset(previous) + previous.size();
+        if (text.substr(previousEnd, offset(number) - previousEnd).find_first_of(" \t") == std::string_view::npos)
+            continue;
+        size_t fractionEnd = end + 1;
+        while (fractionEnd < text.size() && IsDigit(text[fractionEnd]))
+            ++fractionEnd;
+        fraction = text.substr(end + 1, fractionEnd - end - 1);
+        return n;
+    }
+    return 0;
+}
+
 } // namespace
 
 void ReadVehicle(const TGameLine &line, bool &inCars, VehicleRead &read, int fields)
@@ -95,6 +120,48 @@ void ReadVehicle(const TGameLine &line, bool &inCars, VehicleRead &read, int fie
     }
 }
 
+void RecordsOfModel(const Tables &tables, std::string_view model, std::vector<int32_t> &records, bool firstOnly)
+{
+    const auto same = [&](int32_t r) {
+        TGameLine line;
+        VehicleRead read;
+        return ReadRecord(tables, r, line, read) && read.Facts.Fields >= 2 && SameModel(read.Facts.Model, model);
+    };
+    const int32_t first = tables.Models.Find(ModelHash(model), same);
+    if (first < 0)
+        return;
+    records.push_back(first);
+    if (firstOnly)
+        return;
+    for (const int32_t r : tables.ModelRepeats) {
+        if (same(r))
+            records.push_back(r);
+    }
+}
+
+ModelOwner Lookups::FirstOfModel(std::string_view model) const
+{
+    ModelOwner first;
+    // The first record in the tables is the earliest; past a changed one, the earliest of the rest.
+    std::vector<int32_t> records;
+    RecordsOfModel(m_tables, model, records, m_changes.empty());
+    for (const int32_t r : records) {
+        TGameLine line;
+        VehicleRead read;
+        if (!ReadRecord(m_tables, r, line, read) || read.Facts.Fields < 2 || !SameModel(read.Facts.Model, model) ||
+            Changed(TCheckedFile::Vehicles, read.Facts.Line) || (first.Line != 0 && read.Facts.Line >= first.Line))
+            continue;
+        first = {read.Facts.Line, read.Facts.HasId, read.Facts.Id, read.Facts.IdText};
+    }
+    for (const Change &change : m_changes) {
+        const VehicleFacts &now = change.NewVehicle;
+        if (change.File == TCheckedFile::Vehicles && now.Record && SameModel(now.Model, model) &&
+            (first.Line == 0 || change.Line < first.Line))
+            first = {change.Line, now.HasId, now.Id, now.IdText};
+    }
+    return first;
+}
+
 bool ReadRecord(const Tables &tables, int32_t index, TGameLine &line, VehicleRead &read)
 {
     const Record &record = tables.Records[size_t(index)];
@@ -119,10 +186,10 @@ void VehicleChecker::Check(const TGameLine &line, const VehicleRead &read)
     if (!line.Continued && line.Whole.size() > kGameLineLimit)
         m_emit.Add(kBothModes, TCheck::LineTooLong, Counted{int64_t(line.Whole.size()), "байт", "байта", "байт"});
     if (read.Role == VehicleRole::Record)
-        CheckRecord(line, read);
+        CheckRecord(read);
 }
 
-void VehicleChecker::CheckRecord(const TGameLine &line, const VehicleRead &read)
+void VehicleChecker::CheckRecord(const VehicleRead &read)
 {
     const TVehicleScan &scan = read.Scan;
     const RecordFacts &facts = read.Facts;
@@ -147,7 +214,10 @@ void VehicleChecker::CheckRecord(const TGameLine &line, const VehicleRead &read)
                    });
     }
 
-    for (int n = 1; n <= scan.Count; ++n) {
+    // A decimal comma shifts every field after it: that one cause is told, not each field it shifts.
+    std::string_view fraction;
+    const int commaField = shortKind ? 0 : WheelScaleCommaField(read, fraction);
+    for (int n = 1; n <= (commaField ? commaField : scan.Count); ++n) {
         const TScannedField &scanned = scan.Fields[size_t(n - 1)];
         if (!scanned.Cut)
             continue;
@@ -159,14 +229,20 @@ void VehicleChecker::CheckRecord(const TGameLine &line, const VehicleRead &read)
             m_emit.Add(kBothModes, TCheck::NumberMisread, kVehicleCaptions[size_t(n - 1)], Cp{word}, Cp{scanned.Text},
                        Cp{rest});
     }
-
-    if (facts.HasId) {
-        if (facts.Id < kFirstId || facts.Id > kLastId)
-            m_emit.Add(kUnmodified, TCheck::IdOutOfRange, facts.Id);
-        if (const int first = (m_hints & kRepeatsId) ? m_look.FirstLineOfId(facts.Id) : 0;
-            first != 0 && first != line.Number)
-            m_emit.Add(kBothModes, TCheck::DuplicateId, facts.Id, first);
+    if (commaField) {
+        const std::string_view number = field(commaField);
+        m_emit.Add(kBothModes, TCheck::WheelScaleComma, kVehicleCaptions[size_t(commaField - 1)],
+                   Cp{std::string_view(number.data(), size_t(fraction.data() + fraction.size() - number.data()))},
+                   Cp{number}, Cp{fraction}, [&](std::string &w) {
+                       AppendCp1251(w, number);
+                       w += '.';
+                       AppendCp1251(w, fraction);
+                   });
     }
+
+    if (facts.HasId && (facts.Id < kFirstId || facts.Id > kLastId))
+        m_emit.Add(kUnmodified, TCheck::IdOutOfRange, facts.Id);
+    CheckRepeats(facts);
 
     if (scan.BlankInField)
         CommaReading(read.Text, m_words);
@@ -188,11 +264,27 @@ void VehicleChecker::CheckRecord(const TGameLine &line, const VehicleRead &read)
                        Counted{int64_t(length), "символ", "символа", "символов"});
         else if (n == 6 && value.size() >= kGameNameBuffer)
             m_emit.Add(kBothModes, TCheck::GameNameInPadding, Cp{value},
-                       Counted{int64_t(length), "символ", "символа", "символов"});
+                       Counted{int64_t(length), "символ", "символа", "символов"},
+                       Counted{length + 1 - int64_t(kGameNameBuffer), "байт", "байта", "байт"});
     }
 
     if (scan.Count >= 5)
         CheckLookups(facts);
+}
+
+void VehicleChecker::CheckRepeats(const RecordFacts &facts)
+{
+    if (facts.HasId) {
+        if (const int first = (m_hints & kRepeatsId) ? m_look.FirstLineOfId(facts.Id) : 0;
+            first != 0 && first != facts.Line)
+            m_emit.Add(kBothModes, TCheck::DuplicateId, facts.Id, first);
+    }
+    if (facts.Fields >= 2 && (m_hints & kRepeatsModel)) {
+        // Two records with one ID are one error already: the model goes with that ID either way.
+        const ModelOwner first = m_look.FirstOfModel(facts.Model);
+        if (first.Line != 0 && first.Line != facts.Line && !(first.HasId && facts.HasId && first.Id == facts.Id))
+            m_emit.Add(kBothModes, TCheck::DuplicateModel, Cp{facts.Model}, Cp{first.IdText}, first.Line);
+    }
 }
 
 void VehicleChecker::CheckLookups(const RecordFacts &facts)

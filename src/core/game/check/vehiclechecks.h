@@ -50,6 +50,11 @@ void ReadVehicle(const TGameLine &line, bool &inCars, VehicleRead &read, int fie
 // Reads a record of the tables again from the bytes.
 bool ReadRecord(const Tables &tables, int32_t index, TGameLine &line, VehicleRead &read);
 
+// Every record of the tables whose model name is this one, ASCII case aside: the first, then the repeats (or the
+// first alone).
+void RecordsOfModel(const Tables &tables, std::string_view model, std::vector<int32_t> &records,
+                    bool firstOnly = false);
+
 // The findings of a read of vehicles.ide: its length, and for a record its fields and its look-ups.
 class VehicleChecker
 {
@@ -62,13 +67,15 @@ public:
     }
 
     void Check(const TGameLine &line, const VehicleRead &read);
-    // The findings a record has through the tables alone: what a change elsewhere can give it.
+    // The findings a record has through the tables alone, what a change elsewhere can give it: an ID or a model
+    // that an earlier record has (CheckRepeats), and its handling ID's lines (CheckLookups).
+    void CheckRepeats(const RecordFacts &record);
     void CheckLookups(const RecordFacts &record);
     // The hints of the line checked next (kEveryHint: none known, every look-up is made).
     void Hints(uint8_t hints) { m_hints = hints; }
 
 private:
-    void CheckRecord(const TGameLine &line, const VehicleRead &read);
+    void CheckRecord(const VehicleRead &read);
     void CommaReading(std::string_view text, std::vector<std::string_view> &words);
 
     const Lookups &m_look;
