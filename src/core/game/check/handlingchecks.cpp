@@ -34,12 +34,15 @@ constexpr std::array<bool, 37> kIntegerField = [] {
 // What a car line field needs beyond its form: nothing for decimals and most integers; the rest are looked at
 // value by value (percent submerged, the gears, the lights and the animation group by their value, drive, engine
 // and the flag words by their letters).
-enum FieldKind : uint8_t { kDecimal, kInteger, kSpecialField };
+enum FieldKind : uint8_t { kDecimal, kInteger, kNonZeroDigit, kLightDigit, kSpecialField };
 constexpr std::array<uint8_t, 37> kPlainField = [] {
     std::array<uint8_t, 37> kinds{};
     for (int field : {20, 31})
         kinds[size_t(field)] = kInteger;
-    for (int field : {8, 12, 16, 17, 32, 33, 34, 35, 36})
+    // The gears and the lights are nearly always one digit: told at once, the rest looked at as the special fields.
+    kinds[12] = kNonZeroDigit;
+    kinds[34] = kinds[35] = kLightDigit;
+    for (int field : {8, 16, 17, 32, 33, 36})
         kinds[size_t(field)] = kSpecialField;
     return kinds;
 }();
@@ -69,6 +72,14 @@ inline bool SoundField(int field, std::string_view value, TNumberForm form)
         return form != TNumberForm::Other;
     case kInteger:
         return (form == TNumberForm::WholeInteger || form == TNumberForm::ZeroFraction) && value.size() <= 9;
+    case kNonZeroDigit:
+        if (value.size() == 1)
+            return value[0] >= '1' && value[0] <= '9';
+        return SoundSpecialField(field, value, form);
+    case kLightDigit:
+        if (value.size() == 1)
+            return value[0] >= '0' && value[0] <= '0' + kLastLightType;
+        return SoundSpecialField(field, value, form);
     default:
         return SoundSpecialField(field, value, form);
     }

@@ -253,17 +253,26 @@ private:
     FlatMap<int64_t, int32_t> m_others;
 };
 
-// A model name's hash with ASCII letters in capitals: the game finds a model by its name in capitals. A name longer
-// than the game's buffer for it is hashed on its first 32 bytes and its length.
+// A model name's hash, the same for any case of its letters: the game finds a model by its name in capitals. Each
+// byte is taken with its 0x20 bit set, which folds the letters (and a few other pairs, which SameModel tells apart)
+// at no cost a byte.
 inline uint32_t ModelHash(std::string_view model)
 {
-    char folded[32];
-    const size_t n = std::min(model.size(), sizeof folded);
-    for (size_t i = 0; i < n; ++i) {
-        const char c = model[i];
-        folded[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    constexpr uint64_t kFold = 0x2020202020202020ull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ model.size();
+    size_t i = 0;
+    for (; i + 8 <= model.size(); i += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, model.data() + i, 8);
+        h = (h ^ (chunk | kFold)) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
-    return HashOf(std::string_view(folded, n)) ^ uint32_t(model.size());
+    const size_t left = model.size() - i;
+    uint64_t tail = 0;
+    std::memcpy(&tail, model.data() + i, left);
+    const uint64_t fold = left == 0 ? 0 : kFold >> (8 * (8 - left));
+    h = (h ^ (tail | fold)) * 0xc4ceb9fe1a85ec53ull;
+    return uint32_t(h ^ (h >> 29));
 }
 
 inline bool SameModel(std::string_view a, std::string_view b)

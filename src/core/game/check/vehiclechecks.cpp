@@ -217,7 +217,8 @@ void VehicleChecker::CheckRecord(const VehicleRead &read)
     // A decimal comma shifts every field after it: that one cause is told, not each field it shifts.
     std::string_view fraction;
     const int commaField = shortKind ? 0 : WheelScaleCommaField(read, fraction);
-    for (int n = 1; n <= (commaField ? commaField : scan.Count); ++n) {
+    const int lastRead = commaField ? commaField : scan.Count;
+    for (int n = 1; n <= lastRead; ++n) {
         const TScannedField &scanned = scan.Fields[size_t(n - 1)];
         if (!scanned.Cut)
             continue;
