@@ -633,6 +633,31 @@ void ComparisonAgainstFloor(benchmark::State &state, QString folder)
         [&] { held.reset(); });
 }
 
+// What this machine's system charges for a page of memory touched for the first time: 64 MiB of new memory, each
+// of its 4 KiB pages written once, then given back. Loads, checks and their floors all map new memory, and on a
+// machine where this is dear it weighs on their ratios; the figures are given with it.
+void PageFaultCost(benchmark::State &state)
+{
+    constexpr size_t kBytes = size_t(64) << 20;
+    constexpr size_t kPage = 4096;
+    double touched = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<char[]> block(new char[kBytes]);
+        for (size_t at = 0; at < kBytes; at += kPage)
+            block[at] = char(at);
+        benchmark::DoNotOptimize(block.get());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        touched += seconds;
+        block.reset();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    state.counters["us_per_page"] = touched * 1e6 / (double(kBytes / kPage) * double(state.iterations()));
+}
+
 // Floor of a save: writing the bytes the save writes (the file as loaded and saved once) with QSaveFile, flushed
 // and committed, to another file in the same folder.
 void SaveFileFloor(benchmark::State &state, QString file)
@@ -1230,6 +1255,7 @@ int main(int argc, char **argv)
     }
 
     const QString dir = QCoreApplication::applicationDirPath();
+    benchmark::RegisterBenchmark("page_fault_cost", PageFaultCost)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/editor", StartProcess, dir + "/editor_probe")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/bare_qt", StartProcess, dir + "/bare_probe")->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/bare_qt_translated", StartProcess, dir + "/bare_translated_probe")

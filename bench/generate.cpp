@@ -115,6 +115,8 @@ void GenerateCheckedGameFolder(const QString &folder, int lines)
                 line += std::to_string(50 + rng() % 40);
                 break;
             case 12:
+                line += std::to_string(1 + rng() % 5);
+                break;
             case 20:
             case 31:
                 line += std::to_string(rng() % 6);

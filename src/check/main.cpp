@@ -185,18 +185,21 @@ int Run(QCoreApplication &app)
             return cannotWrite(output->errorString());
     }
 
-    bool written = true;
-    TReportWriter writer(format, paths, [&](std::string_view piece) {
-        if (!written)
-            return;
-        if (output)
-            written = output->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        else
-            written = WriteUtf8(stdout, piece);
-    });
-
     TCheckOptions options;
     options.AdjustedLimits = parser.isSet(adjustedOption);
+    bool written = true;
+    TReportWriter writer(
+        format, paths,
+        [&](std::string_view piece) {
+            if (!written)
+                return;
+            if (output)
+                written = output->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+            else
+                written = WriteUtf8(stdout, piece);
+        },
+        options);
+
     const auto given = [](const QString &path, const QByteArray &bytes) -> std::optional<std::string_view> {
         if (path.isEmpty())
             return std::nullopt;

@@ -67,6 +67,10 @@ void TestCheckCli::fixtureFolder()
     QVERIFY(!lines.isEmpty());
     const QString summary = lines.takeLast();
     QVERIFY2(summary.startsWith(QStringLiteral("Ошибок: ")), qPrintable(summary));
+    // The option for a limit adjuster is named once, in the summary, not in each of the findings it concerns.
+    const QString hint = lines.takeLast();
+    QVERIFY2(hint.startsWith(QStringLiteral("6 находок зависят от таблиц обычной игры")), qPrintable(hint));
+    QCOMPARE(run.Out.count(QStringLiteral("--adjusted-limits")), 1);
 
     // PATH:LINE: SEVERITY: TEXT [code], one per line of expected.txt and in its order.
     QFile expectedFile(kFixtures + "/expected.txt");
@@ -115,9 +119,11 @@ void TestCheckCli::github()
     const Run run = Check({QStringLiteral("--format"), QStringLiteral("github"), kFixtures});
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
-    const QStringList plainLines = plain.Out.split('\n', Qt::SkipEmptyParts);
+    QStringList plainLines = plain.Out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), plainLines.size());
-    QCOMPARE(lines.takeLast(), plainLines.last());
+    // The summary (a remark, the counts) as in the plain report.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(lines.takeLast(), plainLines.takeLast());
     const QRegularExpression shape(
         QStringLiteral("^::(error|warning|notice) file=([^,]+),line=(\\d+),title=([a-z0-9-]+)::(.+)$"));
     const QHash<QString, QString> severities{
@@ -215,22 +221,29 @@ void TestCheckCli::filesAlone()
     // One file alone is checked for what it can show; a clean file exits 0 whatever the other holds.
     const Run handling = Check({QStringLiteral("--handling"), kFixtures + "/data/handling.cfg"});
     QCOMPARE(handling.Status, 1);
-    QVERIFY(!handling.Out.contains(QStringLiteral("vehicles.ide")));
     QVERIFY(handling.Out.contains(QStringLiteral("[empty-line]")));
+    // The checks of the pair were not made, and the summary says so.
+    QVERIFY(!handling.Out.contains(QStringLiteral("[no-handling-line]")));
+    QVERIFY2(handling.Out.contains(QStringLiteral("\nПроверен только handling.cfg: без vehicles.ide не проверено")),
+             qPrintable(handling.Out.right(400)));
     const Run vehicles = Check({QStringLiteral("--vehicles"), QStringLiteral(TARROWBY_DEMO_DIR "/data/vehicles.ide")});
     QCOMPARE(vehicles.Status, 0);
     // Warnings and notes alone leave the status at 0; --adjusted-limits leaves out the fixed tables.
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("vehicles.ide")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("cars\n9000, m, t, car, NEWCAR, N, null, c, 10, 0, 0, -1, 1, 1, 0\n"
-               "9001, m, t, car, NEWCAR, N, null, c, 10, 0, 0, -1, 1, 1, 0\nend\n");
+    file.write("cars\n9000, m1, t, car, NEWCAR, N, null, c, 10, 0, 0, -1, 1, 1, 0\n"
+               "9001, m2, t, car, NEWCAR, N, null, c, 10, 0, 0, -1, 1, 1, 0\nend\n");
     file.close();
     QCOMPARE(Check({QStringLiteral("--vehicles"), file.fileName()}).Status, 1);
     const Run adjusted = Check({QStringLiteral("--adjusted-limits"), QStringLiteral("--vehicles"), file.fileName()});
     QCOMPARE(adjusted.Status, 0);
     QVERIFY(adjusted.Out.contains(QStringLiteral(": замечание: ")));
     QVERIFY(adjusted.Out.contains(QStringLiteral("[shared-handling]")));
+    QVERIFY(adjusted.Out.endsWith(QStringLiteral("\nПроверено как для игры с расширителем лимитов.\nПроверен только "
+                                                 "vehicles.ide: без handling.cfg не проверено, есть ли у каждой "
+                                                 "машины её строка машины и особые данные.\nОшибок: 0, "
+                                                 "предупреждений: 0, замечаний: 1\n")));
 }
 
 void TestCheckCli::cannotCheck_data()

@@ -36,11 +36,11 @@ const std::string kBoat = "0.58 3.7 0.47 0.81 0.07 0.63 -0.38 0.66 0.52 5.4 0.93
 const std::string kFlying = "0.95 3.7 -0.0026 0.0007 0.40 1.55 -0.0026 0.018 1.74 0.0167 -0.00089 0.0051 0.66 1.1 "
                             "0.966 0.968 0.985 0.993 48.7 0.46 1.0";
 
-// A vehicle record with the fields after the handling ID filled in soundly.
+// A vehicle record with the fields after the handling ID filled in soundly, its model named after its ID.
 std::string Vehicle(const std::string &id, const std::string &type, const std::string &handling,
                     const std::string &rest = "NAME, null, richfamily, 10, 0, 0, -1, 0.7, 0.7, 0")
 {
-    return id + ", model, txd, " + type + ", " + handling + ", " + rest + "\r\n";
+    return id + ", m" + id + ", txd, " + type + ", " + handling + ", " + rest + "\r\n";
 }
 
 std::string Cars(const std::string &records) { return "cars\r\n" + records + "end\r\n"; }
@@ -123,6 +123,8 @@ private slots:
     void entryFindings();
     void newErrors_data();
     void newErrors();
+    void summaryRemarks_data();
+    void summaryRemarks();
     void plainReport();
     void jsonReport();
     void githubReport();
@@ -416,9 +418,28 @@ void TestChecker::catalogue()
         codes.insert(code);
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))), qPrintable(code));
         QVERIFY2(!text.endsWith('.'), qPrintable(code));
+        // The option a limit adjuster needs is named once, in the summary (SummaryRemarks).
+        QVERIFY2(!text.contains(QStringLiteral("--adjusted-limits")), qPrintable(code));
         QCOMPARE(&CatalogueEntry(entry.Check), &entry);
     }
     QCOMPARE(codes.size(), kCheckCount);
+
+    // The findings counted as the fixed tables' are the ones a limit adjuster's check leaves out, and only they:
+    // every other code of the fixture is found both ways (its folder is beyond the fixed tables, which that check
+    // reads differently, so only codes are compared).
+    const QByteArray vehicles = ReadAll(QStringLiteral(TEST_DATA_DIR "/check/data/vehicles.ide"));
+    const QByteArray handling = ReadAll(QStringLiteral(TEST_DATA_DIR "/check/data/handling.cfg"));
+    TCheckOptions adjusted;
+    adjusted.AdjustedLimits = true;
+    std::set<TCheck> unmodified, withAdjuster;
+    for (const TFinding &f : CheckGameFiles(View(vehicles), View(handling)))
+        unmodified.insert(f.Check);
+    for (const TFinding &f : CheckGameFiles(View(vehicles), View(handling), adjusted))
+        withAdjuster.insert(f.Check);
+    for (const TCatalogueEntry &entry : Catalogue()) {
+        QVERIFY2(unmodified.count(entry.Check), entry.Code.data());
+        QVERIFY2(bool(withAdjuster.count(entry.Check)) != FromFixedTables(entry.Check), entry.Code.data());
+    }
 }
 
 void TestChecker::findings_data()
@@ -442,6 +463,11 @@ void TestChecker::findings_data()
     // vehicles.ide
     row("duplicate-id", Cars(Vehicle("400", "car", "LANDSTAL") + Vehicle("400", "car", "BRAVURA")),
         landstal + Car("BRAVURA"), {"v:3:duplicate-id"});
+    // The game finds a model by its name in capitals, so a second record of one model leaves an ID without it; a
+    // record repeated whole is told as its duplicate ID (above: both records have the model m400).
+    row("duplicate-model",
+        Cars(Vehicle("400", "car", "LANDSTAL") + "401, M400, txd, car, BRAVURA, N, null, c, 10, 0, 0, -1, 1, 1, 0\n"),
+        landstal + Car("BRAVURA"), {"v:3:duplicate-model"});
     row("id-out-of-range", Cars(Vehicle("612", "car", "LANDSTAL")), landstal, {"v:2:id-out-of-range"});
     row("unknown-type", Cars(Vehicle("400", "Car", "LANDSTAL")), landstal, {"v:2:unknown-type"});
     row("field-too-long", Cars("400, m, txd, car, LANDSTAL, NAME, null, a_class_name_of_16, 10, 0, 0, -1, 1, 1, 0\n"),
@@ -475,6 +501,16 @@ void TestChecker::findings_data()
         Car("BMX") + "! BMX " + kBike + "\n", {"v:2:bike-steering-angle"});
     row("number-misread", Cars(Vehicle("400", "car", "LANDSTAL", "NAME, null, c, 10, 0, 0, -1, 0.7, 0.7, 1.5")),
         landstal, {"v:2:number-misread"});
+    // A decimal comma in a wheel scale parts it into two fields where the record puts blanks between its fields (the
+    // fields it shifts are not told again); in a record without them the comma is a separator like the others.
+    row("wheel-scale-comma", Cars(Vehicle("400", "car", "LANDSTAL", "NAME, null, c, 10, 0, 0, -1, 0.7, 1,0, 0")),
+        landstal, {"v:2:wheel-scale-comma"});
+    row("front wheel scale", Cars(Vehicle("400", "car", "LANDSTAL", "NAME, null, c, 10, 0, 0, -1, 1,0, 0.7, 0")),
+        landstal, {"v:2:wheel-scale-comma"});
+    row("commas without blanks", Cars("400,m,t,car,LANDSTAL,N,null,c,10,0,0,-1,1,0,0\n"), landstal, {});
+    row("boats use no wheel scale",
+        Cars(Vehicle("400", "boat", "PREDATOR", "NAME, null, c, 10, 0, 0, -1, 0.7, 1,0, 0")),
+        Car("PREDATOR") + "% PREDATOR " + kBoat + "\n", {});
     row("shifted-fields", Cars(Vehicle("400", "car", "LANDSTAL", "NAME, null, c, 10, 0, 0, -1, 0.7, 0.7, 0 1")),
         landstal, {"v:2:shifted-fields"});
     row("missing-comma", Cars("400, model\tmodel, car, LANDSTAL, NAME, null, c, 10, 0, 0, -1, 0.7, 0.7, 0\n"), landstal,
@@ -540,6 +576,10 @@ void TestChecker::findings_data()
     row("price too large for 32 bits", {}, Car("LANDSTAL", 31, "99999999999"), {"h:1:value-misread"});
     row("decimal-comma", {}, Car("LANDSTAL", 4, "2,5"), {"h:1:decimal-comma"});
     row("drive-engine-letter", {}, Car("LANDSTAL", 17, "p"), {"h:1:drive-engine-letter"});
+    // A number where the drive letter belongs is a value shifted here, even one the game reads as 4.
+    row("four-wheel drive", {}, Car("LANDSTAL", 16, "4"), {});
+    row("a number for the drive", {}, Car("LANDSTAL", 16, "165.0"), {"h:1:drive-engine-letter"});
+    row("a number read as four-wheel drive", {}, Car("LANDSTAL", 16, "45.0"), {"h:1:drive-engine-letter"});
     row("bad-flag-word", {}, Car("LANDSTAL", 33, "104000010"), {"h:1:bad-flag-word"});
     row("flag word with a letter", {}, Car("LANDSTAL", 32, "4000z001"), {"h:1:bad-flag-word"});
     row("flag word with 0x", {}, Car("LANDSTAL", 32, "0x40002004"), {});
@@ -549,6 +589,19 @@ void TestChecker::findings_data()
     row("percent submerged 0.5", {}, Car("LANDSTAL", 8, "0.5"), {"h:1:zero-percent-submerged"});
     row("percent submerged 75.0", {}, Car("LANDSTAL", 8, "75.0"), {});
     row("percent submerged 75.5", {}, Car("LANDSTAL", 8, "75.5"), {"h:1:value-misread"});
+    // The gears are read with atoi too, and divided by.
+    row("zero-gear-count", {}, Car("LANDSTAL", 12, "0"), {"h:1:zero-gear-count"});
+    row("gear count 0.5", {}, Car("LANDSTAL", 12, "0.5"), {"h:1:zero-gear-count"});
+    row("light-type-range", {}, Car("LANDSTAL", 34, "40"), {"h:1:light-type-range"});
+    row("rear lights 4", {}, Car("LANDSTAL", 35, "4"), {"h:1:light-type-range"});
+    row("rear lights 3", {}, Car("LANDSTAL", 35, "3"), {});
+    row("front lights 40.5", {}, Car("LANDSTAL", 34, "40.5"), {"h:1:value-misread", "h:1:light-type-range"});
+    // A comment glued to a value the game reads as written is harmless; to one it misreads, it changes nothing.
+    row("glued-comment", {}, Car("LANDSTAL", 36, "7;dis"), {"h:1:glued-comment"});
+    row("a flag word with a glued comment", {}, Car("LANDSTAL", 32, "0;-------"), {"h:1:glued-comment"});
+    row("a special value with a glued comment", {}, "! BIKE 0.26;x" + kBike.substr(4) + "\n", {"h:1:glued-comment"});
+    row("a glued comment on a misread value", {}, Car("LANDSTAL", 4, "0.1s;x"), {"h:1:value-misread"});
+    row("a glued comment on percent submerged 0", {}, Car("LANDSTAL", 8, "0;x"), {"h:1:zero-percent-submerged"});
     row("marker-not-separated", {}, "%PREDATOR " + kBoat + " 0.1\n",
         {"h:1:marker-not-separated", "h:1:special-data-slot"});
     row("special-data-slot", {}, "! LANDSTAL " + kBike + "\n", {"h:1:special-data-slot"});
@@ -599,9 +652,13 @@ void TestChecker::messages_data()
                         const char *text) { QTest::newRow(name) << Path(v) << Path(h) << code << text; };
     using namespace std::string_literals;
 
-    row("1 значение", {}, "LANDSTAL 1\n", "missing-values", "В строке (машина) 1 значение вместо 35");
-    row("2 значения", {}, "LANDSTAL 1 2\n", "missing-values", "В строке (машина) 2 значения вместо 35");
-    row("5 значений", {}, "LANDSTAL 1 2 3 4 5\n", "missing-values", "В строке (машина) 5 значений вместо 35");
+    row("1 значение", {}, "LANDSTAL 1\n", "missing-values", "В строке машины 1 значение вместо 35");
+    row("2 значения", {}, "LANDSTAL 1 2\n", "missing-values", "В строке машины 2 значения вместо 35");
+    row("5 значений", {}, "LANDSTAL 1 2 3 4 5\n", "missing-values", "В строке машины 5 значений вместо 35");
+    row("в строке данных лодки", {}, "% PREDATOR 1\n", "missing-values",
+        "В строке данных лодки («%») 1 значение вместо 14");
+    row("лишние значения", {}, "% PREDATOR " + kBoat + " 1\n", "extra-values",
+        "В строке данных лодки («%») 15 значений вместо 14: лишние значения в конце строки игра не читает");
     row("24 байта", Cars("400, m, a_txd_name_of_24_bytes__, car, LANDSTAL, N, null, c, 10, 0, 0, -1, 1, 1, 0\n"),
         landstal, "field-too-long", "длиной 24 байта не помещается в буфер игры на 24 байта");
     row("31 символа",
@@ -635,7 +692,41 @@ void TestChecker::messages_data()
     row("integer field", {}, Car("LANDSTAL", 12, "5.5"), "value-misread",
         "Значение поля 12 (число передач) «5.5» игра читает как 5: это поле она читает как целое число");
     row("nine-digit flag word", {}, Car("LANDSTAL", 33, "104000010"), "bad-flag-word",
-        "игра оставляет последние 8, «04000010», а старшие («1») теряет");
+        "шестнадцатеричное число в 32 бита: в него помещаются только 8 цифр, поэтому игра оставляет последние 8 "
+        "(«04000010») и теряет 1 старшую цифру («1»)");
+    row("ten-digit flag word", {}, Car("LANDSTAL", 33, "1204000010"), "bad-flag-word",
+        "и теряет 2 старшие цифры («12»)");
+    row("a flag word with a glued comment", {}, Car("LANDSTAL", 32, "0;-------"), "glued-comment",
+        "Значение поля 32 (флаги модели) «0;-------» склеено с комментарием «;-------»: игра читает значение как 0, а "
+        "комментарий отбрасывает");
+    row("a number for the drive", {}, Car("LANDSTAL", 16, "165.0"), "drive-engine-letter",
+        "Здесь стоит число, а не буква: похоже, значения строки сдвинуты");
+    row("a lower-case drive letter", {}, Car("LANDSTAL", 16, "f"), "drive-engine-letter",
+        "поэтому читает здесь не то, что написано. Запишите «F»");
+    row("light-type-range", {}, Car("LANDSTAL", 34, "40"), "light-type-range",
+        "Передние фары «40»: игра знает только виды фар от 0 до 3 (Long, Small, Big, Tall), а 40 не означает ни "
+        "одного");
+    row("zero-gear-count", {}, Car("LANDSTAL", 12, "0.5"), "zero-gear-count",
+        "Число передач «0.5» игра читает как целое число");
+    row("duplicate-model",
+        Cars(Vehicle("400", "car", "LANDSTAL") + "401, M400, txd, car, BRAVURA, N, null, c, 10, 0, 0, -1, 1, 1, 0\n"),
+        landstal + Car("BRAVURA"), "duplicate-model", "Модель «M400» уже есть у машины с ID 400 в строке 2");
+    row("wheel-scale-comma", Cars(Vehicle("400", "car", "LANDSTAL", "NAME, null, c, 10, 0, 0, -1, 0.7, 1,05, 0")),
+        landstal, "wheel-scale-comma",
+        "В поле «масштаб задних колёс» («1,05») стоит десятичная запятая: запятая для игры — разделитель, поэтому в "
+        "это поле она берёт 1, а «05» читает как следующее поле, и все дальнейшие поля записи сдвигаются. Пишите "
+        "дробную часть через точку: «1.05»");
+    row("не входит в 210 имён", Cars(Vehicle("400", "car", "LANDSTAL2")), landstal, "unknown-handling-id",
+        "Handling ID «LANDSTAL2» не входит в 210 имён, которые знает игра");
+    row("записывает за пределы своей таблицы", {}, "! LANDSTAL " + kBike + "\n", "special-data-slot",
+        "игра записывает эти данные за пределы своей таблицы и портит память");
+    row("end-marker-ignored", {}, landstal + ";the end\n" + Car("BRAVURA"), "end-marker-ignored",
+        "На этой строке «;the end» игра чтение не заканчивает");
+    // The CR is named only where the line has one.
+    row("511 bytes with a CR", {}, landstal + std::string(510, ';') + "\r\n" + Car("BRAVURA"), "line-of-511-bytes",
+        "Строка длиной ровно 511 байт (считая CR перед переводом строки): игра");
+    row("511 bytes without a CR", {}, landstal + std::string(511, ';') + "\n" + Car("BRAVURA"), "line-of-511-bytes",
+        "Строка длиной ровно 511 байт: игра");
     row("первый знак", {}, Car("LANDSTAL", 16, "5"), "drive-engine-letter", "смотрит только на первый знак");
     row("only ; starts a comment", {}, "# note\n", "hash-comment", "в handling.cfg комментарий начинает только «;»");
     row("percent submerged 0.5", {}, Car("LANDSTAL", 8, "0.5"), "zero-percent-submerged",
@@ -645,9 +736,17 @@ void TestChecker::messages_data()
     row("строк после", {}, landstal + ";the end\0\r\n\r\n\r\n\r\n\r\n\r\n"s, "end-of-reading",
         "не читает 5 строк после неё");
     row("длиной 600 байт", {}, std::string(600, ';') + "\n", "line-too-long", "Строка длиной 600 байт");
+    // 8 bytes of name, the zero after it, then the padding: one byte of it for 8 characters, both for 9.
+    row("игровое имя длиной 8 символов",
+        Cars(Vehicle("400", "car", "LANDSTAL", "LANDSTAL, null, c, 10, 0, 0, -1, 1, 1, 0")), landstal,
+        "game-name-in-padding",
+        "Игровое имя «LANDSTAL» длиной 8 символов: под имя у игры 8 байт вместе с завершающим нулём, и это имя с нулём "
+        "занимает ещё 1 байт выравнивания за ними");
     row("игровое имя длиной 9 символов",
         Cars(Vehicle("400", "car", "LANDSTAL", "LANDSTALX, null, c, 10, 0, 0, -1, 1, 1, 0")), landstal,
-        "game-name-in-padding", "Игровое имя «LANDSTALX» длиной 9 символов");
+        "game-name-in-padding",
+        "Игровое имя «LANDSTALX» длиной 9 символов: под имя у игры 8 байт вместе с "
+        "завершающим нулём, и это имя с нулём занимает ещё 2 байта выравнивания");
 }
 
 void TestChecker::messages()
@@ -680,7 +779,7 @@ void TestChecker::entries()
                    .arg(Path(std::string(CatalogueEntry(f.Check).Code)));
     }
     QCOMPARE(got,
-             QStringList({"2 vehicle 612 model id-out-of-range", "2 vehicle 612 model no-handling-line",
+             QStringList({"2 vehicle 612 m612 id-out-of-range", "2 vehicle 612 m612 no-handling-line",
                           "3 vehicle  missing-fields", "5 other  line-too-long", "1 car NEWCAR unknown-handling-name",
                           "2 bike LANDSTAL special-data-slot", "3 flying LANDSTAL missing-values",
                           "3 flying LANDSTAL special-data-slot", "4 boat LANDSTAL missing-values",
@@ -832,6 +931,25 @@ void TestChecker::newErrors_data()
         {"v:2:" + Path(record("450", "car", "LANDSTAL")), "v:3:" + Path(record("450", "car", "BRAVURA"))},
         {"v:3:duplicate-id"});
     const std::string twice = Cars(Vehicle("400", "car", "LANDSTAL") + Vehicle("400", "car", "BRAVURA"));
+    // A model another record has, ASCII case aside, on the changed line; or taken by the changed line from a later
+    // record, which then has the error.
+    row("a new duplicate model",
+        {"v:3:401, M400, txd, car, BRAVURA, NAME, null, richfamily, 10, 0, 0, -1, 0.7, 0.7, 0"},
+        {"v:3:duplicate-model"});
+    row("a model taken from a later line",
+        {"v:2:400, m402, txd, car, LANDSTAL, NAME, null, richfamily, 10, 0, 0, -1, 0.7, 0.7, 0"},
+        {"v:4:duplicate-model"});
+    row("a model given up", {"v:2:400, other, txd, car, LANDSTAL, NAME, null, richfamily, 10, 0, 0, -1, 0.7, 0.7, 0"},
+        {}, false,
+        Cars(Vehicle("400", "car", "LANDSTAL") + "401, m400, txd, car, BRAVURA, N, null, c, 10, 0, 0, -1, 1, 1, 0\n" +
+             Vehicle("402", "bike", "BIKE")));
+    // A record with the first's ID draws no duplicate model; once the first gives the model up, the next one with
+    // the model is the first, and that record's ID is another.
+    row("a model given up by the first record",
+        {"v:2:400, other, txd, car, LANDSTAL, NAME, null, richfamily, 10, 0, 0, -1, 0.7, 0.7, 0"},
+        {"v:4:duplicate-model"}, false,
+        Cars(Vehicle("400", "car", "LANDSTAL") + "401, m400, txd, car, BRAVURA, N, null, c, 10, 0, 0, -1, 1, 1, 0\n" +
+             Vehicle("400", "bike", "BIKE")));
     row("an error the line had",
         {"v:3:" + Path(record("400", "car", "BRAVURA", "OTHER, null, c, 10, 0, 0, -1, 1, 1, 0"))}, {}, false, twice);
     row("the duplicate it leaves", {"v:2:" + Path(record("401", "car", "LANDSTAL"))}, {}, false,
@@ -908,6 +1026,54 @@ void TestChecker::newErrors()
     }
 }
 
+void TestChecker::summaryRemarks_data()
+{
+    QTest::addColumn<bool>("adjusted");
+    QTest::addColumn<int>("fromFixedTables");
+    QTest::addColumn<QString>("vehicles");
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QStringList>("remarks");
+
+    const QString hint = QStringLiteral(" от таблиц обычной игры (ID 400–611, 210 имён handling, слоты особых данных); "
+                                        "если в игре стоит расширитель лимитов, запустите проверку с "
+                                        "--adjusted-limits.");
+    const QString adjusted = QStringLiteral("Проверено как для игры с расширителем лимитов.");
+    QTest::newRow("nothing to say") << false << 0 << "v.ide"
+                                    << "h.cfg" << QStringList();
+    QTest::newRow("1 находка") << false << 1 << "v.ide"
+                               << "h.cfg" << QStringList{"1 находка зависит" + hint};
+    QTest::newRow("2 находки") << false << 2 << "v.ide"
+                               << "h.cfg" << QStringList{"2 находки зависят" + hint};
+    QTest::newRow("189 находок") << false << 189 << "v.ide"
+                                 << "h.cfg" << QStringList{"189 находок зависят" + hint};
+    // Checked as for a limit adjuster, the fixed tables gave nothing: the way of checking is said instead.
+    QTest::newRow("adjusted") << true << 0 << "v.ide"
+                              << "h.cfg" << QStringList{adjusted};
+    QTest::newRow("handling.cfg alone")
+        << false << 0 << QString() << "h.cfg"
+        << QStringList{"Проверен только handling.cfg: без vehicles.ide не проверено, есть ли у каждой машины её "
+                       "строка машины и особые данные."};
+    QTest::newRow("vehicles.ide alone, adjusted")
+        << true << 0 << "v.ide" << QString()
+        << QStringList{adjusted, "Проверен только vehicles.ide: без handling.cfg не проверено, есть ли у каждой "
+                                 "машины её строка машины и особые данные."};
+}
+
+void TestChecker::summaryRemarks()
+{
+    QFETCH(bool, adjusted);
+    QFETCH(int, fromFixedTables);
+    QFETCH(QString, vehicles);
+    QFETCH(QString, handling);
+    QFETCH(QStringList, remarks);
+    TCheckOptions options;
+    options.AdjustedLimits = adjusted;
+    QStringList got;
+    for (const std::string &remark : SummaryRemarks(fromFixedTables, {vehicles, handling}, options))
+        got << QString::fromStdString(remark);
+    QCOMPARE(got, remarks);
+}
+
 void TestChecker::plainReport()
 {
     const std::string v = Cars(Vehicle("400", "car", "LANDSTAL") + Vehicle("400", "car", "LANDSTAL"));
@@ -915,17 +1081,19 @@ void TestChecker::plainReport()
     const std::string h = Car("LANDSTAL") + "; comment\n\xcc\xc0\xd8\xc8\xcd\xc0 1 2\n";
     const QString report = PlainReport(CheckGameFiles(v, h), {"game/data/vehicles.ide", "game/data/handling.cfg"});
     const QStringList lines = report.split('\n');
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("game/data/vehicles.ide:3: ошибка: ID 400 уже занят записью в строке 2. "
                                       "Встретив один ID дважды, игра падает при загрузке. Дайте одной из машин "
                                       "свободный ID или удалите лишнюю запись [duplicate-id]"));
     QVERIFY(lines[1].startsWith("game/data/vehicles.ide:3: замечание: "));
     QVERIFY(lines[1].endsWith(" [shared-handling]"));
     // Text from the files is windows-1251.
-    QVERIFY(lines[2].startsWith("game/data/handling.cfg:3: ошибка: В строке (машина) 2 значения вместо 35"));
+    QVERIFY(lines[2].startsWith("game/data/handling.cfg:3: ошибка: В строке машины 2 значения вместо 35"));
     QVERIFY2(lines[3].contains("«МАШИНА»"), qPrintable(lines[3]));
-    QCOMPARE(lines[4], QStringLiteral("Ошибок: 3, предупреждений: 0, замечаний: 1"));
-    QCOMPARE(lines[5], QString());
+    // The summary: its remark (the unknown name), then the counts.
+    QVERIFY2(lines[4].startsWith("1 находка зависит от таблиц обычной игры"), qPrintable(lines[4]));
+    QCOMPARE(lines[5], QStringLiteral("Ошибок: 3, предупреждений: 0, замечаний: 1"));
+    QCOMPARE(lines[6], QString());
 }
 
 void TestChecker::jsonReport()
@@ -948,11 +1116,11 @@ void TestChecker::jsonReport()
     QCOMPARE(first["severity"].toString(), QStringLiteral("error"));
     QCOMPARE(first["code"].toString(), QStringLiteral("id-out-of-range"));
     QVERIFY(first["message"].toString().startsWith(QStringLiteral("ID 612 вне диапазона 400–611")));
-    QCOMPARE(first["text"].toString(), QStringLiteral("612, model, txd, car, LANDSTAL, NAME, null, richfamily, 10, "
+    QCOMPARE(first["text"].toString(), QStringLiteral("612, m612, txd, car, LANDSTAL, NAME, null, richfamily, 10, "
                                                       "0, 0, -1, 0.7, 0.7, 0"));
     QCOMPARE(first["kind"].toString(), QStringLiteral("vehicle"));
     QCOMPARE(first["id"].toInt(), 612);
-    QCOMPARE(first["name"].toString(), QStringLiteral("model"));
+    QCOMPARE(first["name"].toString(), QStringLiteral("m612"));
     const QJsonObject second = findings[1].toObject();
     QCOMPARE(second["file"].toString(), QStringLiteral("h.cfg"));
     QCOMPARE(second["severity"].toString(), QStringLiteral("warning"));
@@ -962,10 +1130,15 @@ void TestChecker::jsonReport()
     // Quotes, backslashes and control bytes of a line survive the trip.
     const QJsonObject last = findings[3].toObject();
     QCOMPARE(last["text"].toString(), QStringLiteral("\"q\\\t\x01"));
-    // No findings: an empty list.
+    // The summary's remarks: here the findings of the unmodified game's tables (the ID, the name of the last line).
+    QCOMPARE(report["remarks"].toArray().size(), 1);
+    QVERIFY2(report["remarks"].toArray()[0].toString().startsWith(QStringLiteral("2 находки зависят")),
+             qPrintable(report["remarks"].toArray()[0].toString()));
+    // No findings: empty lists.
     const QJsonDocument empty = QJsonDocument::fromJson(JsonReport({}, {"v.ide", "h.cfg"}), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(empty.object()["findings"].toArray().size(), 0);
+    QCOMPARE(empty.object()["remarks"].toArray().size(), 0);
 }
 
 void TestChecker::githubReport()

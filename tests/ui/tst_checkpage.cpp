@@ -133,7 +133,7 @@ void TestCheckPage::pageAgreesWithTheConsoleChecker_data()
     QTest::addColumn<int>("rows");
     // The fixture holds one instance of every finding; its ID 700 and its own handling names with car lines make
     // it a game with a limit adjuster.
-    QTest::newRow("every finding") << TEST_DATA_DIR "/check" << true << 31;
+    QTest::newRow("every finding") << TEST_DATA_DIR "/check" << true << 36;
     QTest::newRow("a sound folder") << TARROWBY_DEMO_DIR << false << 0;
 }
 

@@ -15,6 +15,12 @@
 // same line checks against the same tables, so that the console's report, the editor's page, the entry's own
 // findings and the Save guard always agree.
 //
+// Where things are. This header and checker.cpp (the questions) are the checker's face; catalogue.cpp holds the
+// findings' texts. Behind them, in game/check/: where a vehicle record's findings are decided (vehiclechecks.cpp)
+// and a handling line's (handlingchecks.cpp); the captions the findings name fields with (captions.h) and how their
+// words are made and handed on (words.h); pass 1 (firstpass.cpp) and pass 2 (passes.h); the look-up tables and
+// their hashing (tables.h), as the checks ask them (lookups.h); and the Save guard (saveguard.cpp).
+//
 // Who owns what. A TCheckContext keeps views into the bytes it was built from: they must stay alive and unchanged
 // as long as the context and the findings it gives. A TFinding owns its words and its entry's name; its LineText
 // is a view into the checked bytes (or into the text of a TLineChange, for NewErrors). A context is never changed
@@ -36,6 +42,7 @@ enum class TSeverity { Error, Warning, Note };
 enum class TCheck {
     // vehicles.ide
     DuplicateId,
+    DuplicateModel,
     IdOutOfRange,
     UnknownType,
     FieldTooLong,
@@ -44,6 +51,7 @@ enum class TCheck {
     MissingFields,
     BikeSteeringAngle,
     NumberMisread,
+    WheelScaleComma,
     ShiftedFields,
     MissingComma,
     UnknownHandlingId,
@@ -64,10 +72,13 @@ enum class TCheck {
     MissingValues,
     ExtraValues,
     ValueMisread,
+    GluedComment,
     DecimalComma,
     DriveEngineLetter,
     BadFlagWord,
     ZeroPercentSubmerged,
+    ZeroGearCount,
+    LightTypeRange,
     MarkerNotSeparated,
     SpecialDataSlot,
     AnimGroupRange,
@@ -86,6 +97,9 @@ struct TCatalogueEntry
 constexpr int kCheckCount = int(TCheck::AnimGroupRange) + 1;
 const std::array<TCatalogueEntry, kCheckCount> &Catalogue();
 const TCatalogueEntry &CatalogueEntry(TCheck check);
+// Whether a finding comes from the unmodified game's fixed tables (the ID range, the 210 handling names, the
+// special-data slots): a game with a limit adjuster has none of it, and TCheckOptions::AdjustedLimits leaves it out.
+bool FromFixedTables(TCheck check);
 
 enum class TCheckedFile { Vehicles, Handling };
 

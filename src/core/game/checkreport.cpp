@@ -1,5 +1,6 @@
 #include "checkreport.h"
 
+#include "game/plural.h"
 #include "text/codepage.h"
 
 #include <array>
@@ -133,6 +134,27 @@ template <class Out> void AppendSummary(Out &out, const TFindingCounts &counts)
 
 } // namespace
 
+std::vector<std::string> SummaryRemarks(int fromFixedTables, const TCheckedPaths &paths, const TCheckOptions &options)
+{
+    std::vector<std::string> remarks;
+    if (options.AdjustedLimits) {
+        remarks.emplace_back("Проверено как для игры с расширителем лимитов.");
+    } else if (fromFixedTables > 0) {
+        // Said once here rather than in every such finding: a file made for a limit adjuster has hundreds.
+        remarks.push_back(CountOf(fromFixedTables, "находка", "находки", "находок") + " " +
+                          std::string(PluralForm(fromFixedTables, "зависит", "зависят", "зависят")) +
+                          " от таблиц обычной игры (ID 400–611, 210 имён handling, слоты особых данных); если в "
+                          "игре стоит расширитель лимитов, запустите проверку с --adjusted-limits.");
+    }
+    if (paths.Vehicles.isEmpty() != paths.Handling.isEmpty()) {
+        const bool vehicles = !paths.Vehicles.isEmpty();
+        remarks.push_back(std::string("Проверен только ") + (vehicles ? "vehicles.ide" : "handling.cfg") + ": без " +
+                          (vehicles ? "handling.cfg" : "vehicles.ide") +
+                          " не проверено, есть ли у каждой машины её строка машины и особые данные.");
+    }
+    return remarks;
+}
+
 void TFindingCounts::Add(const TFinding &finding)
 {
     switch (CatalogueEntry(finding.Check).Severity) {
@@ -189,8 +211,11 @@ std::string_view KindKey(TLineKind kind)
     return "other";
 }
 
-TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write)
+TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write,
+                             const TCheckOptions &options)
     : m_format(format)
+    , m_paths(paths)
+    , m_options(options)
     , m_vehiclesPath(paths.Vehicles.toStdString())
     , m_handlingPath(paths.Handling.toStdString())
     , m_write(std::move(write))
@@ -210,6 +235,7 @@ TReportWriter::TReportWriter(TReportFormat format, const TCheckedPaths &paths, T
 void TReportWriter::Add(const TFinding &finding)
 {
     m_counts.Add(finding);
+    m_fromFixedTables += FromFixedTables(finding.Check);
     const TCatalogueEntry &entry = CatalogueEntry(finding.Check);
     const std::string &path = finding.File == TCheckedFile::Vehicles ? m_vehiclesPath : m_handlingPath;
     TTextBuffer &out = m_buffer;
@@ -299,6 +325,7 @@ void TReportWriter::Add(const TFinding &finding)
 
 void TReportWriter::Finish()
 {
+    const std::vector<std::string> remarks = SummaryRemarks(m_fromFixedTables, m_paths, m_options);
     if (m_format == TReportFormat::Json) {
         m_buffer += m_any ? "\n    ],\n" : "],\n";
         m_buffer += "    \"errors\": ";
@@ -307,8 +334,17 @@ void TReportWriter::Finish()
         AppendNumber(m_buffer, m_counts.Warnings);
         m_buffer += ",\n    \"notes\": ";
         AppendNumber(m_buffer, m_counts.Notes);
-        m_buffer += "\n}\n";
+        m_buffer += ",\n    \"remarks\": [";
+        for (size_t i = 0; i < remarks.size(); ++i) {
+            m_buffer += i == 0 ? "\n        " : ",\n        ";
+            AppendJsonString(m_buffer, remarks[i]);
+        }
+        m_buffer += remarks.empty() ? "]\n}\n" : "\n    ]\n}\n";
     } else {
+        for (const std::string &remark : remarks) {
+            m_buffer += remark;
+            m_buffer += '\n';
+        }
         AppendSummary(m_buffer, m_counts);
     }
     Flush(true);
@@ -329,10 +365,12 @@ void TReportWriter::Flush(bool always)
     m_buffer.clear();
 }
 
-std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths)
+std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths,
+                   const TCheckOptions &options)
 {
     std::string text;
-    TReportWriter writer(format, paths, [&](std::string_view piece) { text += piece; });
+    TReportWriter writer(
+        format, paths, [&](std::string_view piece) { text += piece; }, options);
     for (const TFinding &finding : findings)
         writer.Add(finding);
     writer.Finish();

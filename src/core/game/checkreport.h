@@ -33,21 +33,27 @@ QString SeverityKey(TSeverity severity);
 // "other".
 std::string_view KindKey(TLineKind kind);
 
-// The paths the findings are reported against.
+// The paths the findings are reported against; an empty path: that file was not given and not checked.
 struct TCheckedPaths
 {
     QString Vehicles;
     QString Handling;
 };
 
+// The summary's remarks, in UTF-8, each a sentence: a check made as for a limit adjuster; how many findings come
+// from the unmodified game's fixed tables, with the option that leaves them out; a file checked without the other.
+std::vector<std::string> SummaryRemarks(int fromFixedTables, const TCheckedPaths &paths, const TCheckOptions &options);
+
 enum class TReportFormat {
-    // "PATH:LINE: ошибка: TEXT [code]" per finding, then one summary line with the counts.
+    // "PATH:LINE: ошибка: TEXT [code]" per finding, then the summary: its remarks, a line each, and one line with
+    // the counts.
     Plain,
     // {"findings": [{"file", "line", "severity", "code", "message", "text", "kind", "id", "name"}, ...],
-    //  "errors", "warnings", "notes"}; "id" only for a vehicle record whose ID the game reads, "name" only where
-    // the line has an entry.
+    //  "errors", "warnings", "notes", "remarks": [...]}; "id" only for a vehicle record whose ID the game reads,
+    // "name" only where the line has an entry.
     Json,
-    // "::error file=PATH,line=LINE,title=CODE::TEXT" per finding (::warning, ::notice), then the summary line.
+    // "::error file=PATH,line=LINE,title=CODE::TEXT" per finding (::warning, ::notice), then the summary as in
+    // Plain.
     Github,
 };
 
@@ -57,7 +63,8 @@ public:
     // Receives the report in pieces of whole lines, UTF-8; every line ends with "\n".
     using TWrite = std::function<void(std::string_view)>;
 
-    TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write);
+    // options: how the files were checked, for the summary's remarks.
+    TReportWriter(TReportFormat format, const TCheckedPaths &paths, TWrite write, const TCheckOptions &options = {});
     void Add(const TFinding &finding);
     // Writes the summary and whatever is still held back; call once, after the last finding.
     void Finish();
@@ -67,6 +74,9 @@ private:
     void Flush(bool always);
 
     TReportFormat m_format;
+    TCheckedPaths m_paths;
+    TCheckOptions m_options;
+    int m_fromFixedTables = 0;
     std::string m_vehiclesPath;
     std::string m_handlingPath;
     // A plain line in pieces made once: for each check its explanation's pieces, the first with the severity
@@ -88,6 +98,7 @@ private:
 };
 
 // A whole report of collected findings at once.
-std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths);
+std::string Report(TReportFormat format, const std::vector<TFinding> &findings, const TCheckedPaths &paths,
+                   const TCheckOptions &options = {});
 QString PlainReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths);
 QByteArray JsonReport(const std::vector<TFinding> &findings, const TCheckedPaths &paths);
