@@ -69,7 +69,7 @@ void TestCheckCli::fixtureFolder()
     QVERIFY2(summary.startsWith(QStringLiteral("Ошибок: ")), qPrintable(summary));
     // The option for a limit adjuster is named once, in the summary, not in each of the findings it concerns.
     const QString hint = lines.takeLast();
-    QVERIFY2(hint.startsWith(QStringLiteral("6 находок зависят от таблиц обычной игры")), qPrintable(hint));
+    QVERIFY2(hint.startsWith(QStringLiteral("6 находок зависят от таблиц оригинальной игры")), qPrintable(hint));
     QCOMPARE(run.Out.count(QStringLiteral("--adjusted-limits")), 1);
 
     // PATH:LINE: SEVERITY: TEXT [code], one per line of expected.txt and in its order.

@@ -1034,7 +1034,7 @@ void TestChecker::summaryRemarks_data()
     QTest::addColumn<QString>("handling");
     QTest::addColumn<QStringList>("remarks");
 
-    const QString hint = QStringLiteral(" от таблиц обычной игры (ID 400–611, 210 имён handling, слоты особых данных); "
+    const QString hint = QStringLiteral(" от таблиц оригинальной игры (ID 400–611, 210 имён handling, слоты особых данных); "
                                         "если в игре стоит расширитель лимитов, запустите проверку с "
                                         "--adjusted-limits.");
     const QString adjusted = QStringLiteral("Проверено как для игры с расширителем лимитов.");
@@ -1091,7 +1091,7 @@ void TestChecker::plainReport()
     QVERIFY(lines[2].startsWith("game/data/handling.cfg:3: ошибка: В строке машины 2 значения вместо 35"));
     QVERIFY2(lines[3].contains("«МАШИНА»"), qPrintable(lines[3]));
     // The summary: its remark (the unknown name), then the counts.
-    QVERIFY2(lines[4].startsWith("1 находка зависит от таблиц обычной игры"), qPrintable(lines[4]));
+    QVERIFY2(lines[4].startsWith("1 находка зависит от таблиц оригинальной игры"), qPrintable(lines[4]));
     QCOMPARE(lines[5], QStringLiteral("Ошибок: 3, предупреждений: 0, замечаний: 1"));
     QCOMPARE(lines[6], QString());
 }

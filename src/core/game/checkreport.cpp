@@ -143,7 +143,7 @@ std::vector<std::string> SummaryRemarks(int fromFixedTables, const TCheckedPaths
         // Said once here rather than in every such finding: a file made for a limit adjuster has hundreds.
         remarks.push_back(CountOf(fromFixedTables, "находка", "находки", "находок") + " " +
                           std::string(PluralForm(fromFixedTables, "зависит", "зависят", "зависят")) +
-                          " от таблиц обычной игры (ID 400–611, 210 имён handling, слоты особых данных); если в "
+                          " от таблиц оригинальной игры (ID 400–611, 210 имён handling, слоты особых данных); если в "
                           "игре стоит расширитель лимитов, запустите проверку с --adjusted-limits.");
     }
     if (paths.Vehicles.isEmpty() != paths.Handling.isEmpty()) {
