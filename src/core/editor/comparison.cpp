@@ -149,7 +149,11 @@ private:
 // ID itself.
 void AddLoose(std::unordered_map<std::string, int> &loose, std::string_view line, std::string_view key, int index)
 {
-    if (key.find_first_of(" \t") != std::string_view::npos && line.find('#') == std::string_view::npos)
+    // Looked at for every line of a big file: a plain loop over the few bytes of the key.
+    bool blank = false;
+    for (char c : key)
+        blank = blank || c == ' ' || c == '\t';
+    if (blank && line.find('#') == std::string_view::npos)
         loose.try_emplace(WithoutBlanks(key), index);
 }
 
