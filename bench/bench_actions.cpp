@@ -206,6 +206,21 @@ void LeaveByDownKey(benchmark::State &state, QComboBox *box, QWidget *window, co
 void LeaveVehicleByDown(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
+    // Down and Up between two neighbouring vehicles that both have a record: an ID without one stops its showing
+    // with an error box.
+    QComboBox *box = editor.vehicles;
+    int first = -1;
+    for (int i = 0; i + 1 < box->count() && first < 0; ++i) {
+        if (box->itemText(i).contains(' ') && box->itemText(i + 1).contains(' '))
+            first = i;
+    }
+    if (first < 0) {
+        state.SkipWithError("no two neighbouring vehicles with records");
+        return;
+    }
+    box->setCurrentIndex(first);
+    emit box->activated(first);
+    QApplication::processEvents();
     LeaveByDownKey(state, editor.vehicles, editor.window, "Edit1");
 }
 
