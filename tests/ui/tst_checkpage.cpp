@@ -322,7 +322,8 @@ void TestCheckPage::entryShowsItsOwnFindings()
     QCOMPARE(vehicles->currentText().section(' ', 0, 0), "401");
     QTRY_VERIFY(icon->toolTip().contains("vehicles.ide, строка 6: ошибка: Тип «lorry»"));
     QVERIFY(!icon->icon().isNull());
-    QCOMPARE(icon->text(), "1 находка");
+    // The count alone where the font leaves no room for the word (wider fonts on Windows).
+    QVERIFY2(QStringList({"1 находка", "1"}).contains(icon->text()), qPrintable(icon->text()));
     // Mended and written back, the finding goes.
     TypeOver(W<QComboBox>("TypeBox")->lineEdit(), "car");
     vehicles->setFocus();
@@ -423,7 +424,7 @@ void TestCheckPage::entryFindingsShowTheirText()
     QTest::keyClick(vehicles, Qt::Key_Down);
     auto *findings = W<QToolButton>("VehicleFindings");
     QTRY_VERIFY(findings->isVisible());
-    QCOMPARE(findings->text(), "1 находка");
+    QVERIFY2(QStringList({"1 находка", "1"}).contains(findings->text()), qPrintable(findings->text()));
     // Beside the list, left of the next column's captions.
     QVERIFY(findings->geometry().right() < W<QLineEdit>("Edit4")->geometry().left());
     m_boxes->Answers = {"OK"};
