@@ -1097,7 +1097,9 @@ void NewVehicleEntry(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
     auto *form = static_cast<TVehEdForm *>(editor.window);
-    const int64_t id = ProposedVehicleId(form->Session().UsedIds());
+    // Above the highest ID: undone, it leaves the list, and no ID without a record comes on screen with its error.
+    const std::vector<int64_t> used = form->Session().UsedIds();
+    const int64_t id = std::max<int64_t>(611, used.empty() ? 0 : *std::max_element(used.begin(), used.end())) + 1;
     for (auto _ : state) {
         form->RunCommand([&] { form->Session().AddVehicle(*form, id, "fresh", "fresh"); });
         state.PauseTiming();

@@ -908,6 +908,9 @@ void TVehEdForm::NewVehicle()
 {
     if (m_session.Loaded() != TDataFile::Vehicles)
         return;
+    // An ID of the list without a record has no fields to copy, unless the user has just typed them in.
+    if (!m_session.ScreenEdited(*this))
+        m_session.LinesToCopy();
     const std::vector<int64_t> used = m_session.UsedIds();
     TNewEntryForm form(TNewEntryForm::TKind::Vehicle, this);
     const QString model = m_ui->Edit1->text();
@@ -1242,10 +1245,10 @@ void TVehEdForm::ShowMarks()
         return;
     // Every handler's end comes here: the marks are made again only when a field, the lines, the history or the
     // comparison changed since they were made.
-    const auto state = std::make_tuple(m_changes, m_session.DocumentStamp(), m_session.History().Index(),
-                                       m_session.History().IsClean(), m_session.Comparison().get(),
-                                       int(m_session.ShownList()), m_session.HasShownEntry(),
-                                       m_ui->VehicleBox->currentIndex(), m_ui->HandlingBox->currentIndex());
+    const auto state =
+        std::make_tuple(m_changes, m_session.DocumentStamp(), m_session.History().Index(),
+                        m_session.History().IsClean(), m_session.Comparison().get(), int(m_session.ShownList()),
+                        m_session.HasShownEntry(), m_ui->VehicleBox->currentIndex(), m_ui->HandlingBox->currentIndex());
     if (state == m_marksShown)
         return;
     m_marksShown = state;

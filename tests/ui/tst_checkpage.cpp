@@ -407,8 +407,8 @@ void TestCheckPage::statusBarCountsOpenThePage()
     QTRY_VERIFY(counts->toolTip().startsWith("Ошибок: "));
     QVERIFY(counts->isVisible());
     QVERIFY(counts->text().startsWith(from == "TabSheet1" ? "Ошибок: " : ""));
-    QVERIFY(counts->text().contains(QRegularExpression(from == "TabSheet1" ? "^Ошибок: \\d+, предупреждений: \\d+$"
-                                                                           : "^\\d+ / \\d+$")));
+    QVERIFY(counts->text().contains(
+        QRegularExpression(from == "TabSheet1" ? "^Ошибок: \\d+, предупреждений: \\d+$" : "^\\d+ / \\d+$")));
     QTest::mouseClick(counts, Qt::LeftButton);
     QCOMPARE(CurrentPage(), QString("TabSheet9"));
     // The check page reads nothing: the edit stays, and nothing was asked.

@@ -198,6 +198,29 @@ void TestNewEntries::newVehicleFromTheOneOnScreen()
     QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
     QCOMPARE(m_game->Read(m_game->VehiclesPath()), before);
     QCOMPARE(list->count(), 212);
+
+    // A listed ID without a record has no fields to copy: said so, and no dialog. (Showing it says its frequency is
+    // no number, as ever.)
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "402");
+    // Should a dialog open all the same, it is closed, and the test fails.
+    const auto opened = std::make_shared<bool>(false);
+    AnswerNextModal(
+        [opened](QWidget *modal) {
+            *opened = true;
+            modal->close();
+        },
+        10);
+    Key(Qt::Key_N, Qt::ControlModifier);
+    // The guard gives up before the next test opens a dialog of its own.
+    QTest::qWait(150);
+    QVERIFY(!*opened);
+    QCOMPARE(m_boxes->Texts.mid(1), QStringList({"'' неверное целочисленное значение.",
+                                                 "У записи на экране нет строки в файле: копировать нечего."}));
+    QCOMPARE(list->count(), 212);
 }
 
 void TestNewEntries::newHandlingEntryFromTheMenu()

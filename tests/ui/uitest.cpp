@@ -114,14 +114,14 @@ void StartAndOpen(const QString &gameDir)
     QTest::mouseClick(Child<QPushButton>(DirForm(), "OKButton"), Qt::LeftButton);
 }
 
-void AnswerNextModal(std::function<void(QWidget *)> answer)
+void AnswerNextModal(std::function<void(QWidget *)> answer, int patience)
 {
     auto *timer = new QTimer(qApp);
     auto waited = std::make_shared<int>(0);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, answer] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, answer, patience] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*waited < 500)
+        if (!modal && ++*waited < patience)
             return;
         timer->stop();
         timer->deleteLater();

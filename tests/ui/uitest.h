@@ -44,8 +44,9 @@ template <typename T> T *Child(QWidget *window, const char *name)
 // StartUp(), then what a user does: type the folder into the dialog and press OK.
 void StartAndOpen(const QString &gameDir);
 
-// Once a modal dialog is open, hands it to answer, which must close it. Gives up after five seconds.
-void AnswerNextModal(std::function<void(QWidget *)> answer);
+// Once a modal dialog is open, hands it to answer, which must close it. Gives up after patience looks 10 ms apart
+// (five seconds).
+void AnswerNextModal(std::function<void(QWidget *)> answer, int patience = 500);
 
 // While it lives, every error box is recorded and closed with its OK button, and every question is recorded and
 // answered with the button named next in Answers («Отмена» when none is left).

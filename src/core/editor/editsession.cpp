@@ -396,10 +396,8 @@ void TEditSession::AddHandlingCopy(TControls &ui, const std::string &name)
         return;
     StorePending(ui);
     std::vector<std::string> lines;
-    for (const std::string &line : ShownEntryLines())
+    for (const std::string &line : LinesToCopy())
         lines.push_back(RenamedHandlingLine(line, name));
-    if (lines.empty())
-        throw TarrowbyError("У записи на экране нет строки в файле: копировать нечего");
     AddHandlingLines(ui, name, lines);
 }
 
@@ -412,6 +410,14 @@ void TEditSession::AddHandlingLines(TControls &ui, const std::string &name, cons
                  [](const TStringList &doc, const std::string &line) {
                      return NewHandlingLineHome(doc, HandlingLineKind(line));
                  });
+}
+
+std::vector<std::string> TEditSession::LinesToCopy() const
+{
+    std::vector<std::string> lines = ShownEntryLines();
+    if (lines.empty())
+        throw TarrowbyError("У записи на экране нет строки в файле: копировать нечего");
+    return lines;
 }
 
 std::vector<std::string> TEditSession::ShownEntryLines() const

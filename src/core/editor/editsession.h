@@ -113,6 +113,8 @@ public:
     // The lines of the entry on screen as the file in memory holds them: a record, or a car line and its special
     // lines.
     std::vector<std::string> ShownEntryLines() const;
+    // The same for a command that copies them; throws where the entry has no line in the file.
+    std::vector<std::string> LinesToCopy() const;
     // The entry on screen gets these values as if the user typed them: shown, to be written back as any edit.
     // Values of a special line the entry lacks are not shown; the count of those is given back.
     int PutOnScreen(TControls &ui, const TEntryValues &values);
@@ -167,13 +169,14 @@ public:
     uint64_t DocumentStamp() const;
     uint64_t SavedStamp() const { return m_savedStamp; }
     std::vector<TFinding> NewErrorsOnSave() const;
+    // Whether a control on screen differs from what the entry showed (or had last written back).
+    bool ScreenEdited(const TControls &ui) const;
 
 private:
     // The entry on screen: its list's file, its place in the list, whether its showing ran to the end, and the
     // controls' values as shown (or as last written back).
     void RememberShown(TDataFile list, TControls &ui, bool whole);
     void ShowEntry(TDataFile list, TControls &ui);
-    bool ScreenEdited(const TControls &ui) const;
     bool Mixed() const;
     // The one write-back: the entry on screen, selected in its list, into Document as one step. True when a step
     // was made.
