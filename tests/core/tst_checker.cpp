@@ -1034,9 +1034,10 @@ void TestChecker::summaryRemarks_data()
     QTest::addColumn<QString>("handling");
     QTest::addColumn<QStringList>("remarks");
 
-    const QString hint = QStringLiteral(" от таблиц оригинальной игры (ID 400–611, 210 имён handling, слоты особых данных); "
-                                        "если в игре стоит расширитель лимитов, запустите проверку с "
-                                        "--adjusted-limits.");
+    const QString hint =
+        QStringLiteral(" от таблиц оригинальной игры (ID 400–611, 210 имён handling, слоты особых данных); "
+                       "если в игре стоит расширитель лимитов, запустите проверку с "
+                       "--adjusted-limits.");
     const QString adjusted = QStringLiteral("Проверено как для игры с расширителем лимитов.");
     QTest::newRow("nothing to say") << false << 0 << "v.ide"
                                     << "h.cfg" << QStringList();
