@@ -40,6 +40,8 @@ private slots:
     void init();
     void proposedId_data();
     void proposedId();
+    void listedExtras_data();
+    void listedExtras();
     void idRefusals_data();
     void idRefusals();
     void nameRefusals_data();
@@ -106,6 +108,30 @@ void TestEntries::proposedId()
     TStringList doc = ListOf(QStringList{"cars"} + records + QStringList{"end"});
     const TSectionIds ids = TrackSectionIds(doc, "cars", 400, 611, true);
     QCOMPARE(ProposedVehicleId(UsedVehicleIds(doc, ids)), proposed);
+}
+
+void TestEntries::listedExtras_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("extras");
+    QTest::newRow("ascending, the first record of an ID naming it")
+        << QStringList{"15357, b", "400, a", "15066, c", "15357, d"} << QStringList{"15066 c", "15357 b"};
+    // Neither is a number the list reads; a first field longer than any number's text once came out as ID -1.
+    QTest::newRow("a commented record and a long first field list nothing")
+        << QStringList{"# 15066, c", "abcdefghijklmnop, x", "1234567890123, y", "-1, z"} << QStringList{"-1 z"};
+}
+
+void TestEntries::listedExtras()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, extras);
+    const TSectionIds ids = TrackSectionIds(ListOf(QStringList{"cars"} + records + QStringList{"end"}), "cars", 400,
+                                            611, true);
+    QStringList listed;
+    for (int i = ids.RangeEntries(); i < ids.Entries.Count(); ++i)
+        listed << QString::fromStdString(std::string(ids.Entries[i]));
+    QCOMPARE(listed, extras);
+    QCOMPARE(int(ids.ExtraIds.size()), extras.size());
 }
 
 void TestEntries::idRefusals_data()

@@ -75,7 +75,7 @@ std::optional<int64_t> NamedId(std::string_view line)
         if (IsBlank(line[i]))
             continue;
         if (length == sizeof packed)
-            return -1;
+            return std::nullopt;
         packed[length++] = line[i];
     }
     // Entries are plain decimal numbers, so an ID text names one exactly when it is that number's text.
