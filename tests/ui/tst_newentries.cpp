@@ -1,7 +1,9 @@
+#include "extratable.h"
 #include "tvehedform.h"
 #include "uitest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -57,6 +59,7 @@ private slots:
     void deletionAsksFirst();
     void copyAndPasteALine();
     void pasteRefusesAMisreadLine();
+    void specialLinesPastedAloneLeaveTheCarValues();
 
 private:
     void Open();
@@ -346,6 +349,26 @@ void TestNewEntries::pasteRefusesAMisreadLine()
     Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_boxes->Texts.size(), 2);
     QVERIFY(m_boxes->Texts[1].startsWith("В буфере обмена нет текста"));
+}
+
+void TestNewEntries::specialLinesPastedAloneLeaveTheCarValues()
+{
+    // A bike line from a read-me, pasted onto its entry without the car line: its values go onto the special data
+    // page, and the car line's values on screen stay as they are.
+    Open();
+    ToPage("TabSheet2");
+    QCOMPARE(W<QComboBox>("HandlingBox")->currentText(), "LEANER");
+    QGuiApplication::clipboard()->setText(
+        "!\tLEANER 0.30 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8\r\n");
+    W<QLineEdit>("Edit12")->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+    QCOMPARE(W<QComboBox>("ComboBox2")->currentText(), "Rear");
+    // Model flags 40002004: weight 4 of the first digit.
+    QVERIFY(W<QCheckBox>("CheckBox4")->isChecked());
+    QCOMPARE(W<TSpecialTable>("SpecialTable")->ShownValue(0, 0), "0.30");
+    QVERIFY(m_window->isWindowModified());
 }
 
 QTEST_MAIN(TestNewEntries)
