@@ -60,6 +60,7 @@ private slots:
     void copyAndPasteALine();
     void pasteRefusesAMisreadLine();
     void specialLinesPastedAloneLeaveTheCarValues();
+    void pasteKeepsTheTypingItBringsNothingFor();
 
 private:
     void Open();
@@ -369,6 +370,38 @@ void TestNewEntries::specialLinesPastedAloneLeaveTheCarValues()
     QVERIFY(W<QCheckBox>("CheckBox4")->isChecked());
     QCOMPARE(W<TSpecialTable>("SpecialTable")->ShownValue(0, 0), "0.30");
     QVERIFY(m_window->isWindowModified());
+}
+
+void TestNewEntries::pasteKeepsTheTypingItBringsNothingFor()
+{
+    // A car line alone pasted onto the entry: the special values the user typed stay as typed, the one kept by
+    // Enter and the one still open alike.
+    Open();
+    ToPage("TabSheet2");
+    ToPage("TabSheet8");
+    auto *table = W<TSpecialTable>("SpecialTable");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Home);
+    // The first key opens the value's edit, which takes the rest.
+    TypeText(table, "0");
+    TypeText(QApplication::focusWidget(), ".99");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_Down);
+    TypeText(table, "0");
+    TypeText(QApplication::focusWidget(), ".77");
+    QGuiApplication::clipboard()->setText(
+        "LEANER 1600.0 4000.0 2.0 0.0 0.0 -0.2 75 0.85 0.8 0.5 5 200.0 28.0 20.0 R P 8.0 "
+        "0.5 0 35.0 1.0 0.1 0.0 0.3 -0.15 0.5 0.0 0.2 0.5 25000 40002004 10400000 1 1 0");
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1600.0");
+    QCOMPARE(table->ShownValue(0, 0), "0.99");
+    QCOMPARE(table->ShownValue(0, 1), "0.77");
+    // And both are written with the pasted mass.
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    const QByteArray saved = m_game->Read(HandlingPath());
+    QVERIFY(saved.contains("\r\nLEANER 1600.0 4000.0"));
+    QVERIFY(saved.contains("\r\n! LEANER 0.99 0.77 0.05"));
 }
 
 QTEST_MAIN(TestNewEntries)

@@ -71,6 +71,8 @@ public:
     }
     std::string SpecialValue(int, int) const override { return {}; }
     std::string ShownSpecialValue(int, int) const override { return {}; }
+    // The page logic shows special lines whole, through SetSpecialData.
+    void SetSpecialValue(int, int, const std::string &) override {}
 
 private:
     const char *m_list;
