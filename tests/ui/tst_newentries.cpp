@@ -343,13 +343,23 @@ void TestNewEntries::pasteRefusesAMisreadLine()
     QVERIFY2(m_boxes->Texts[0].contains("Ничего не вставлено"), qPrintable(m_boxes->Texts[0]));
     QCOMPARE(W<QLineEdit>("Edit12")->text(), before);
     QVERIFY(!m_window->isWindowModified());
+    // A read-me's "#" comment: the game reads it as a car line of that name, not as a comment.
+    QGuiApplication::clipboard()->setText("# my tuning of LEANER\r\n");
+    QVERIFY(Activate(m_window));
+    W<QLineEdit>("Edit12")->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Questions, QStringList());
+    QCOMPARE(m_boxes->Texts.size(), 2);
+    QVERIFY2(m_boxes->Texts[1].contains("комментарий начинает только «;»"), qPrintable(m_boxes->Texts[1]));
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), before);
+    QVERIFY(!m_window->isWindowModified());
     // An empty clipboard says so.
     QGuiApplication::clipboard()->clear();
     QVERIFY(Activate(m_window));
     W<QLineEdit>("Edit12")->setFocus();
     Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(m_boxes->Texts.size(), 2);
-    QVERIFY(m_boxes->Texts[1].startsWith("В буфере обмена нет текста"));
+    QCOMPARE(m_boxes->Texts.size(), 3);
+    QVERIFY(m_boxes->Texts[2].startsWith("В буфере обмена нет текста"));
 }
 
 void TestNewEntries::specialLinesPastedAloneLeaveTheCarValues()

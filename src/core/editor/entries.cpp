@@ -49,6 +49,8 @@ bool Misread(TCheck check)
     case TCheck::DriveEngineLetter:
     case TCheck::BadFlagWord:
     case TCheck::MarkerNotSeparated:
+    // A "#" comment from a read-me is a car line of that name to the game, its words the values.
+    case TCheck::HashComment:
         return true;
     default:
         return false;
