@@ -197,7 +197,7 @@ void TSpecialTable::SetData(const TSpecialData &data)
     verticalScrollBar()->setValue(0);
 }
 
-QString TSpecialTable::Value(int block, int value)
+void TSpecialTable::KeepOpenEdit()
 {
     // An edit still open is what the user sees: keep it.
     if (state() == EditingState) {
@@ -206,8 +206,23 @@ QString TSpecialTable::Value(int block, int value)
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+}
+
+QString TSpecialTable::Value(int block, int value)
+{
+    KeepOpenEdit();
     const QTableWidgetItem *cell = ValueItem(block, value);
     return cell ? cell->text() : QString();
+}
+
+void TSpecialTable::SetValue(int block, int value, const QString &text)
+{
+    KeepOpenEdit();
+    if (block < 0 || size_t(block) >= m_rows.size() || value < 0 || size_t(value) >= m_rows[size_t(block)].size())
+        return;
+    // An itemChanged, as a kept edit gives: the value counts as the user's.
+    if (QTableWidgetItem *cell = item(m_rows[size_t(block)][size_t(value)], kValueColumn))
+        cell->setText(text);
 }
 
 QString TSpecialTable::ShownValue(int block, int value) const

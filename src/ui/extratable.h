@@ -25,6 +25,8 @@ public:
     QString Value(int block, int value);
     // The same, leaving an open edit open.
     QString ShownValue(int block, int value) const;
+    // Sets one value as an edit kept would, an edit still open kept first.
+    void SetValue(int block, int value, const QString &text);
 
     // Marks a value that differs from the file on disk (bold on a warm tint) or from the comparison folder
     // (underlined on a cool tint, where the first does not apply), its tooltip gaining the lines in extra.
@@ -44,6 +46,7 @@ protected:
 
 private:
     void FitColumns();
+    void KeepOpenEdit();
     const QTableWidgetItem *ValueItem(int block, int value) const;
     int RowWidth() const;
     // Each value's own tooltip, before any mark's lines, per row.

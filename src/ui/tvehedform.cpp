@@ -1537,3 +1537,8 @@ std::string TVehEdForm::ShownSpecialValue(int block, int value) const
 {
     return ControlOf<TSpecialTable>("SpecialTable")->ShownValue(block, value).toStdString();
 }
+
+void TVehEdForm::SetSpecialValue(int block, int value, const std::string &text)
+{
+    ControlOf<TSpecialTable>("SpecialTable")->SetValue(block, value, ToText(text));
+}

@@ -94,6 +94,7 @@ public:
     void SetSpecialData(const TSpecialData &data) override;
     std::string SpecialValue(int block, int value) const override;
     std::string ShownSpecialValue(int block, int value) const override;
+    void SetSpecialValue(int block, int value, const std::string &text) override;
     uint64_t ChangeCount() const override { return m_changes; }
 
     // The marks beside the values of the entry on screen that differ from the file on disk or the comparison folder.

@@ -100,6 +100,10 @@ public:
     }
 
     std::string ShownSpecialValue(int block, int value) const override { return SpecialValue(block, value); }
+    void SetSpecialValue(int block, int value, const std::string &text) override
+    {
+        specialEdits[{block, value}] = text;
+    }
 
     // The user selects an entry of a list.
     void Select(std::string_view name, int index) { SetItemIndex(name, index); }

@@ -231,6 +231,11 @@ void TestEntries::newLinesGoWithTheirKind()
     const TStringList open = ListOf({"cars", "400, a"});
     QCOMPARE(NewRecordHome(TrackSectionIds(open, "cars", 400, 611, true), open), 2);
     QCOMPARE(NewRecordHome(TrackSectionIds(ListOf({"objs"}), "cars", 400, 611, true), ListOf({"objs"})), -1);
+    // A section without a record yet: before its end line all the same, not after the file's last line.
+    const TStringList empty = ListOf({"# mine", "cars", "end", "# the end"});
+    QCOMPARE(NewRecordHome(TrackSectionIds(empty, "cars", 400, 611, true), empty), 2);
+    const TStringList first = ListOf({"cars", " e n d", "peds"});
+    QCOMPARE(NewRecordHome(TrackSectionIds(first, "cars", 400, 611, true), first), 1);
     QCOMPARE(Q(RenamedHandlingLine("!\tLEANER 0.2  0.1", "SLIM")), "!\tSLIM 0.2  0.1");
     QCOMPARE(Q(RenamedHandlingLine("LEANER\t1500.0 4000.0", "SLIM")), "SLIM\t1500.0 4000.0");
 }

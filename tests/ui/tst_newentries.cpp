@@ -1,7 +1,9 @@
+#include "extratable.h"
 #include "tvehedform.h"
 #include "uitest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -57,6 +59,8 @@ private slots:
     void deletionAsksFirst();
     void copyAndPasteALine();
     void pasteRefusesAMisreadLine();
+    void specialLinesPastedAloneLeaveTheCarValues();
+    void pasteKeepsTheTypingItBringsNothingFor();
 
 private:
     void Open();
@@ -339,13 +343,75 @@ void TestNewEntries::pasteRefusesAMisreadLine()
     QVERIFY2(m_boxes->Texts[0].contains("Ничего не вставлено"), qPrintable(m_boxes->Texts[0]));
     QCOMPARE(W<QLineEdit>("Edit12")->text(), before);
     QVERIFY(!m_window->isWindowModified());
+    // A read-me's "#" comment: the game reads it as a car line of that name, not as a comment.
+    QGuiApplication::clipboard()->setText("# my tuning of LEANER\r\n");
+    QVERIFY(Activate(m_window));
+    W<QLineEdit>("Edit12")->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Questions, QStringList());
+    QCOMPARE(m_boxes->Texts.size(), 2);
+    QVERIFY2(m_boxes->Texts[1].contains("комментарий начинает только «;»"), qPrintable(m_boxes->Texts[1]));
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), before);
+    QVERIFY(!m_window->isWindowModified());
     // An empty clipboard says so.
     QGuiApplication::clipboard()->clear();
     QVERIFY(Activate(m_window));
     W<QLineEdit>("Edit12")->setFocus();
     Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(m_boxes->Texts.size(), 2);
-    QVERIFY(m_boxes->Texts[1].startsWith("В буфере обмена нет текста"));
+    QCOMPARE(m_boxes->Texts.size(), 3);
+    QVERIFY(m_boxes->Texts[2].startsWith("В буфере обмена нет текста"));
+}
+
+void TestNewEntries::specialLinesPastedAloneLeaveTheCarValues()
+{
+    // A bike line from a read-me, pasted onto its entry without the car line: its values go onto the special data
+    // page, and the car line's values on screen stay as they are.
+    Open();
+    ToPage("TabSheet2");
+    QCOMPARE(W<QComboBox>("HandlingBox")->currentText(), "LEANER");
+    QGuiApplication::clipboard()->setText(
+        "!\tLEANER 0.30 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8\r\n");
+    W<QLineEdit>("Edit12")->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1500.0");
+    QCOMPARE(W<QComboBox>("ComboBox2")->currentText(), "Rear");
+    // Model flags 40002004: weight 4 of the first digit.
+    QVERIFY(W<QCheckBox>("CheckBox4")->isChecked());
+    QCOMPARE(W<TSpecialTable>("SpecialTable")->ShownValue(0, 0), "0.30");
+    QVERIFY(m_window->isWindowModified());
+}
+
+void TestNewEntries::pasteKeepsTheTypingItBringsNothingFor()
+{
+    // A car line alone pasted onto the entry: the special values the user typed stay as typed, the one kept by
+    // Enter and the one still open alike.
+    Open();
+    ToPage("TabSheet2");
+    ToPage("TabSheet8");
+    auto *table = W<TSpecialTable>("SpecialTable");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Home);
+    // The first key opens the value's edit, which takes the rest.
+    TypeText(table, "0");
+    TypeText(QApplication::focusWidget(), ".99");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_Down);
+    TypeText(table, "0");
+    TypeText(QApplication::focusWidget(), ".77");
+    QGuiApplication::clipboard()->setText(
+        "LEANER 1600.0 4000.0 2.0 0.0 0.0 -0.2 75 0.85 0.8 0.5 5 200.0 28.0 20.0 R P 8.0 "
+        "0.5 0 35.0 1.0 0.1 0.0 0.3 -0.15 0.5 0.0 0.2 0.5 25000 40002004 10400000 1 1 0");
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_boxes->Texts, QStringList());
+    QCOMPARE(W<QLineEdit>("Edit12")->text(), "1600.0");
+    QCOMPARE(table->ShownValue(0, 0), "0.99");
+    QCOMPARE(table->ShownValue(0, 1), "0.77");
+    // And both are written with the pasted mass.
+    QTest::mouseClick(W<QPushButton>("SaveButton"), Qt::LeftButton);
+    const QByteArray saved = m_game->Read(HandlingPath());
+    QVERIFY(saved.contains("\r\nLEANER 1600.0 4000.0"));
+    QVERIFY(saved.contains("\r\n! LEANER 0.99 0.77 0.05"));
 }
 
 QTEST_MAIN(TestNewEntries)

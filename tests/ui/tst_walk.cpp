@@ -1,11 +1,13 @@
 #include "errorbox.h"
 #include "extratable.h"
+#include "game/gamereading.h"
 #include "tvehedform.h"
 #include "uitest.h"
 #include "walkmodel.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -36,7 +39,7 @@ namespace {
 // name is Cyrillic; 402's record has blanks around its ID; 403's frequency is past the scroll bar's end. The
 // handling entries mix blanks and tabs, short and unreadable flag words, codes outside the combo boxes' lists, and
 // special lines of each kind: one with an extra value, one too short to edit, one glued to its name, a name with
-// two lines of a kind (the last counts).
+// two lines of a kind (the last counts); the file ends the game's reading with ";the end".
 const QByteArray kVehicles =
     "# made-up vehicles for the walk\r\n"
     "objs\r\n"
@@ -86,7 +89,50 @@ const QByteArray kHandling =
     "$ GYRO 0.45 1.1 -0.003 0.2 0.4 0.2 -2.1 0.1 0.6 2.6 -0.0003 0.2 0.2 0.1 0.004 0.1 0.8 0.97 0.98 0.997 0.998\r\n"
     "$\tHAULER 0.60 2.0 -0.003 0.2 0.2 0.2 -1.0 0.1 0.4 1.5 -0.0003 0.2 0.2 0.1 0.004 0.1 0.8 0.97 0.98 0.997 0.998\r\n"
     "; \xf1\xe4\xe5\xeb\xe0\xed\xee \xe4\xeb\xff \xef\xf0\xee\xe2\xe5\xf0\xea\xe8\r\n"
-    "^ ROVER 18 0.40 0.70 1.20 0.50 0.30 0.20\r\n";
+    "^ ROVER 18 0.40 0.70 1.20 0.50 0.30 0.20\r\n"
+    ";the end\r\n";
+
+// The comparison folder: the game folder as a backup of it would be, a few values apart. Vehicle 400's class and
+// frequency differ, and 402's wheel size; 403 is missing; 404, which the game folder lists without a record, has
+// one, and so has 612, an ID a new vehicle may get. ROVER is heavier and has a boat line the game folder lacks;
+// HAULER is missing; SKIPPER's boat line and GYRO's later flying line differ; STUBBY's bike line is whole and
+// GLUE's has its blank.
+bool g_comparedWhole = true;
+
+QByteArray Replaced(QByteArray bytes, const std::vector<std::pair<QByteArray, QByteArray>> &changes)
+{
+    for (const auto &[from, to] : changes) {
+        g_comparedWhole = g_comparedWhole && bytes.count(from) == 1;
+        bytes.replace(from, to);
+    }
+    return bytes;
+}
+
+const QByteArray kComparedVehicles =
+    Replaced(kVehicles, {{"null, normal, 10, 0", "null, executive, 12, 0"},
+                         {"leisureboat, 7, 0, 0, -1, 0.9, 0.9", "leisureboat, 7, 0, 0, -1, 1.2, 1.2"},
+                         {"403, cobble, cobble, mtruck, COBBLE, COBBLE, truck, worker, 120, 0, 0, -1, 1.1, 1.1, -1\r\n",
+                          "404, quarry, quarry, car, QUARRY, QUARRY, null, worker, 20, 0, 0, -1, 0.8, 0.8, 0\r\n"},
+                         {"0.7, 0.7, 0\r\nend\r\n", "0.7, 0.7, 0\r\n612, kestrel, kestrel, car, KESTREL, KESTREL, "
+                                                    "null, normal, 30, 0, 0, -1, 0.7, 0.7, 0\r\nend\r\n"}});
+
+const QByteArray kComparedHandling = Replaced(
+    kHandling, {{"ROVER 1400.0", "ROVER 1550.0"},
+                {"HAULER\t9000.0", "; HAULER\t9000.0"},
+                {"%\tSKIPPER  0.60", "% SKIPPER 0.65"},
+                {"4.0 0.8 0.8 0.4 9.9\r\n",
+                 "4.0 0.8 0.8 0.4 9.9\r\n% ROVER 0.5 1.2 0.1 0.2 0.3 0.1 0.4 -0.9 0.5 0.7 4.0 0.8 0.8 0.4\r\n"},
+                {"! STUBBY 0.20 0.10 0.05 1.2 45.0 38.0\r\n",
+                 "! STUBBY 0.20 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8\r\n"},
+                {"!GLUE", "! GLUE"},
+                {"$ GYRO 0.45 1.1", "$ GYRO 0.40 1.1"}});
+
+// A name of the unmodified game's handling table, which a new entry may take without a limit adjuster.
+QString GameName(int index)
+{
+    const std::string_view name = HandlingNames()[size_t(index)];
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
 
 // The walk's own generator, the same on every platform and compiler.
 class TRng
@@ -114,28 +160,76 @@ private:
 // One user action, as the walk prints it and reads it back: a word for what, then what it needs.
 struct TAction
 {
-    enum class TKind { Type, Toggle, Freq, Special, BoxUndo, Key, Wheel, Search, Open, Page, Save, Undo, Redo, Revert };
+    enum class TKind {
+        Type,
+        Toggle,
+        Freq,
+        Special,
+        BoxUndo,
+        Key,
+        Wheel,
+        Search,
+        Open,
+        Page,
+        Save,
+        Undo,
+        Redo,
+        Revert,
+        New,
+        Delete,
+        Copy,
+        Paste,
+        Compare,
+        Take,
+        EndCompare
+    };
     TKind Kind = TKind::Save;
     // The control, key, page or way the action names.
     QString Name;
-    // What is typed; for Open, how the entry is picked; for Page, the answer.
+    // What is typed; for Open, how the entry is picked; for Page and the whole-entry commands, the answer.
     QString Text;
     int A = 0;
     int B = 0;
+    // What the whole-entry commands type: the new entry's dialog's boxes; the clipboard's text and the answer to the
+    // limit adjuster's question of a paste.
+    QStringList More;
 };
 
 const std::vector<std::pair<TAction::TKind, QString>> kKindWords = {
-    {TAction::TKind::Type, "type"},       {TAction::TKind::Toggle, "toggle"},    {TAction::TKind::Freq, "freq"},
-    {TAction::TKind::Special, "special"}, {TAction::TKind::BoxUndo, "box-undo"}, {TAction::TKind::Key, "key"},
-    {TAction::TKind::Wheel, "wheel"},     {TAction::TKind::Search, "search"},    {TAction::TKind::Open, "open"},
-    {TAction::TKind::Page, "page"},       {TAction::TKind::Save, "save"},        {TAction::TKind::Undo, "undo"},
-    {TAction::TKind::Redo, "redo"},       {TAction::TKind::Revert, "revert"},
+    {TAction::TKind::Type, "type"},
+    {TAction::TKind::Toggle, "toggle"},
+    {TAction::TKind::Freq, "freq"},
+    {TAction::TKind::Special, "special"},
+    {TAction::TKind::BoxUndo, "box-undo"},
+    {TAction::TKind::Key, "key"},
+    {TAction::TKind::Wheel, "wheel"},
+    {TAction::TKind::Search, "search"},
+    {TAction::TKind::Open, "open"},
+    {TAction::TKind::Page, "page"},
+    {TAction::TKind::Save, "save"},
+    {TAction::TKind::Undo, "undo"},
+    {TAction::TKind::Redo, "redo"},
+    {TAction::TKind::Revert, "revert"},
+    {TAction::TKind::New, "new"},
+    {TAction::TKind::Delete, "delete"},
+    {TAction::TKind::Copy, "copy"},
+    {TAction::TKind::Paste, "paste"},
+    {TAction::TKind::Compare, "compare"},
+    {TAction::TKind::Take, "take"},
+    {TAction::TKind::EndCompare, "end-compare"},
 };
 
+bool WholeEntryCommand(TAction::TKind kind) { return kind >= TAction::TKind::New; }
+
+// A quoted text on one line: quotes and backslashes escaped, line breaks and tabs as \n, \r and \t.
 QString Quoted(const QString &text)
 {
     QString quoted = "\"";
     for (QChar c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            quoted += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+            continue;
+        }
         if (c == '"' || c == '\\')
             quoted += '\\';
         quoted += c;
@@ -145,13 +239,23 @@ QString Quoted(const QString &text)
 
 // type Edit12 "1600.0" | toggle CheckBox5 | freq Right 3 | special 0 4 "47.5" open|enter | box-undo Edit12 |
 // key Down | wheel up|down | search "4" | open F4|Alt+Down escape|keys|mouse N | page TabSheet2 ANSWER | save |
-// undo button|Ctrl+Z FOCUS | redo button|Ctrl+Y|Ctrl+Shift+Z | revert Ctrl+R|menu
+// undo button|Ctrl+Z FOCUS | redo button|Ctrl+Y|Ctrl+Shift+Z | revert Ctrl+R|menu |
+// new keys|menu add|cancel "ID" "MODEL" "TXD" ("=": as the dialog proposes) | delete keys|menu yes|no |
+// copy keys|menu | paste keys|menu onto|other|cancel "add|cancel" "CLIPBOARD" ("=": as it is) |
+// compare keys|menu open|cancel | take keys|menu | end-compare menu; the keys pressed on the tab row, or in a box
+// of the page as keys:Edit12
 QString Format(const TAction &a)
 {
     QString word;
     for (const auto &[kind, w] : kKindWords) {
         if (kind == a.Kind)
             word = w;
+    }
+    if (WholeEntryCommand(a.Kind)) {
+        QString line = word + ' ' + a.Name + (a.Text.isEmpty() ? QString() : ' ' + a.Text);
+        for (const QString &more : a.More)
+            line += ' ' + Quoted(more);
+        return line;
     }
     switch (a.Kind) {
     case TAction::TKind::Type:
@@ -188,8 +292,14 @@ QStringList Tokens(const QString &line)
         QString token;
         if (line[i] == '"') {
             for (++i; i < line.size() && line[i] != '"'; ++i) {
-                if (line[i] == '\\' && i + 1 < line.size())
+                if (line[i] == '\\' && i + 1 < line.size()) {
                     ++i;
+                    token += line[i] == 'n'   ? QChar('\n')
+                             : line[i] == 'r' ? QChar('\r')
+                             : line[i] == 't' ? QChar('\t')
+                                              : line[i];
+                    continue;
+                }
                 token += line[i];
             }
             ++i;
@@ -218,6 +328,15 @@ std::optional<TAction> Parse(const QString &line)
     if (!known)
         return std::nullopt;
     const auto at = [&](qsizetype i) { return t.value(i); };
+    if (WholeEntryCommand(a.Kind)) {
+        a.Name = at(1);
+        // The answer is a word; what follows is quoted.
+        qsizetype next = 2;
+        if (a.Kind != TAction::TKind::Copy && a.Kind != TAction::TKind::Take && a.Kind != TAction::TKind::EndCompare)
+            a.Text = at(next++);
+        a.More = t.mid(next);
+        return a;
+    }
     switch (a.Kind) {
     case TAction::TKind::Type:
         a.Name = at(1);
@@ -332,10 +451,16 @@ private:
     void Act(const TAction &a);
     void FocusFor(const QString &focus);
     void Settle();
+    // A whole-entry command by its keys, or from the entry page's menu; false when the menu had it disabled.
+    bool Command(const QString &way, const QString &menuText, const QKeySequence &keys);
+    // Answers the next dialog the command opens.
+    void AnswerDialog(std::function<void(QWidget *)> answer);
+    void ActWhole(const TAction &a);
     QString Verify(const TAction &a);
     QString SaveAsAndCompare(const QByteArray &expected, const char *what);
 
     std::unique_ptr<TGameFolder> m_game;
+    std::unique_ptr<TGameFolder> m_compared;
     std::unique_ptr<TWalkModel> m_model;
     TVehEdForm *m_window = nullptr;
     QTabWidget *m_pages = nullptr;
@@ -343,10 +468,18 @@ private:
     int m_asked = 0;
     QStringList m_otherQuestions;
     TWalkAnswer m_answer = TWalkAnswer::Cancel;
+    // The commands' questions asked, and the answers the action gives them.
+    std::vector<TWalkAsked> m_commandAsked;
+    bool m_add = false;
+    bool m_delete = false;
+    TWalkWay m_way = TWalkWay::Cancel;
     int m_saveAs = 0;
     QString m_failure;
     std::map<QString, int> m_applied;
     int m_skipped = 0;
+    // The answer to the dialog a command is to open, until it opens.
+    std::function<void(QWidget *)> m_dialogAnswer;
+    QPointer<QTimer> m_dialogTimer;
     // The window's widgets by name, and each page's value controls: found once, asked for at every action.
     std::map<QString, QWidget *> m_widgets;
     mutable std::map<QString, QStringList> m_controlsOn;
@@ -354,10 +487,15 @@ private:
 
 TWalkRun::TWalkRun()
     : m_game(std::make_unique<TGameFolder>())
+    , m_compared(std::make_unique<TGameFolder>())
 {
     m_game->Write(m_game->VehiclesPath(), kVehicles);
     m_game->Write(m_game->Path() + "/data/handling.cfg", kHandling);
-    m_model = std::make_unique<TWalkModel>(kVehicles, kHandling);
+    m_compared->Write(m_compared->VehiclesPath(), kComparedVehicles);
+    m_compared->Write(m_compared->Path() + "/data/handling.cfg", kComparedHandling);
+    m_model = std::make_unique<TWalkModel>(kVehicles, kHandling, kComparedVehicles, kComparedHandling);
+    // The model's clipboard starts empty, whatever another program left there.
+    QGuiApplication::clipboard()->clear();
     SetErrorBoxAnswerer([this](QMessageBox &box) {
         m_errors << box.text();
         QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
@@ -370,6 +508,27 @@ TWalkRun::TWalkRun()
         } else if (box.text().startsWith(QString::fromUtf8("После сохранения игра прочтёт"))) {
             // The checker's question before a save that brings new errors: saved all the same, as the model has it.
             answer = QString::fromUtf8("Сохранить");
+        } else if (box.text().contains(QString::fromUtf8("нужен расширитель лимитов"))) {
+            m_commandAsked.push_back(TWalkAsked::Limit);
+            answer = QString::fromUtf8(m_add ? "Добавить" : "Отмена");
+        } else if (box.text().startsWith(QString::fromUtf8("Удалить "))) {
+            m_commandAsked.push_back(TWalkAsked::Delete);
+            answer = QString::fromUtf8(m_delete ? "Удалить" : "Отмена");
+        } else if (box.text().startsWith(QString::fromUtf8("Строка из буфера обмена — запись")) ||
+                   (box.text().startsWith(QString::fromUtf8("Записи «")) &&
+                    box.text().endsWith(QString::fromUtf8("в файле нет.")))) {
+            m_commandAsked.push_back(TWalkAsked::Way);
+            // The ways by their buttons: «Вставить на …», «Открыть …» or «Добавить новой записью», «Отмена».
+            for (QAbstractButton *button : box.buttons()) {
+                const QString text = button->text();
+                const bool onto = text.startsWith(QString::fromUtf8("Вставить на"));
+                const bool other = text.startsWith(QString::fromUtf8("Открыть")) ||
+                                   text == QString::fromUtf8("Добавить новой записью");
+                if ((m_way == TWalkWay::Onto && onto) || (m_way == TWalkWay::Other && other))
+                    answer = text;
+            }
+            if (answer.isEmpty())
+                answer = QString::fromUtf8("Отмена");
         } else {
             m_otherQuestions << box.text();
         }
@@ -421,6 +580,13 @@ QStringList TWalkRun::ControlsOn(const QString &page) const
     return controls;
 }
 
+bool EntryPage(const QString &page)
+{
+    const std::vector<QString> &v = WalkEntryPages(TWalkList::Vehicles);
+    const std::vector<QString> &h = WalkEntryPages(TWalkList::Handling);
+    return std::find(v.begin(), v.end(), page) != v.end() || std::find(h.begin(), h.end(), page) != h.end();
+}
+
 bool TWalkRun::OnPage(const QString &control) const
 {
     QWidget *widget = W(control);
@@ -432,6 +598,10 @@ bool TWalkRun::ListOnPage() const { return OnPage(ListBox()); }
 bool TWalkRun::Applicable(const TAction &a) const
 {
     const TWalkModel &m = *m_model;
+    // A command's keys pressed in a box of the page.
+    if (WholeEntryCommand(a.Kind) && a.Name.startsWith("keys:") &&
+        !(OnPage(a.Name.mid(5)) && IsLineEdit(a.Name.mid(5))))
+        return false;
     switch (a.Kind) {
     case TAction::TKind::Type:
         return OnPage(a.Name) && (qobject_cast<QLineEdit *>(W(a.Name)) || qobject_cast<QComboBox *>(W(a.Name)));
@@ -460,13 +630,21 @@ bool TWalkRun::Applicable(const TAction &a) const
     case TAction::TKind::Undo:
         // A box with typing of its own would take the key for itself.
         return a.Text.isEmpty() || a.Text == "TabBar" || (OnPage(a.Text) && IsLineEdit(a.Text) && !m.OwnTyping(a.Text));
-    case TAction::TKind::Revert: {
-        // The menu is the entry pages' own.
-        const std::vector<QString> &v = WalkEntryPages(TWalkList::Vehicles);
-        const std::vector<QString> &h = WalkEntryPages(TWalkList::Handling);
-        return a.Name != "menu" || std::find(v.begin(), v.end(), m.Page()) != v.end() ||
-               std::find(h.begin(), h.end(), m.Page()) != h.end();
-    }
+    case TAction::TKind::Revert:
+    case TAction::TKind::Copy:
+    case TAction::TKind::Paste:
+    case TAction::TKind::Compare:
+    case TAction::TKind::Take:
+    case TAction::TKind::EndCompare:
+        // The menu is the entry pages' own; closing the comparison is only there.
+        return (a.Name != "menu" && a.Kind != TAction::TKind::EndCompare) || EntryPage(m.Page());
+    case TAction::TKind::New:
+        // Where the command makes no entry, it opens no dialog either.
+        return (a.Name != "menu" || EntryPage(m.Page())) && m.NewEntryList();
+    case TAction::TKind::Delete:
+        // The model keeps a few entries in either list.
+        return (a.Name != "menu" || EntryPage(m.Page())) &&
+               (m.Loaded() == TWalkList::Vehicles ? m.VehicleRecords() : m.HandlingEntries()) > 2;
     default:
         return true;
     }
@@ -639,30 +817,199 @@ void TWalkRun::Act(const TAction &a)
     }
     case TAction::TKind::Revert:
         m.Revert();
-        if (a.Name == "menu") {
-            bool found = false;
-            QTimer::singleShot(0, m_window, [&] {
-                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                for (QAction *action : menu->actions()) {
-                    if (action->text() == QString::fromUtf8("Вернуть как в файле") && action->isEnabled()) {
-                        found = true;
-                        action->trigger();
-                    }
-                }
-                menu->close();
-            });
-            QWidget *page = m_pages->currentWidget();
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 190), page->mapToGlobal(QPoint(200, 190)));
-            QApplication::sendEvent(page, &event);
-            if (!found)
-                m_failure = "the entry page's menu had no «Вернуть как в файле»";
-        } else {
-            FocusFor("TabBar");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
-        }
+        // Always enabled while an entry is on screen, as one always is.
+        if (!Command(a.Name, QString::fromUtf8("Вернуть как в файле"), QKeySequence(Qt::CTRL | Qt::Key_R)) &&
+            m_failure.isEmpty())
+            m_failure = "the entry page's menu had «Вернуть как в файле» disabled";
         break;
+    default:
+        ActWhole(a);
+        break;
+    }
+}
+
+bool TWalkRun::Command(const QString &way, const QString &menuText, const QKeySequence &keys)
+{
+    if (way != "menu") {
+        // On the tab row, or in a box of the page ("keys:Edit12").
+        FocusFor(way.section(':', 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(keys[0].key()), keys[0].keyboardModifiers());
+        return true;
+    }
+    // The menu closes before its command runs, as a click on the command closes it.
+    QAction *chosen = nullptr;
+    bool enabled = false;
+    QTimer::singleShot(0, m_window, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == menuText) {
+                chosen = action;
+                enabled = action->isEnabled();
+            }
+        }
+        menu->close();
+    });
+    QWidget *page = m_pages->currentWidget();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 190), page->mapToGlobal(QPoint(200, 190)));
+    QApplication::sendEvent(page, &event);
+    if (!chosen) {
+        m_failure = QString("the entry page's menu had no «%1»").arg(menuText);
+        return false;
+    }
+    if (enabled)
+        chosen->trigger();
+    return enabled;
+}
+
+void TWalkRun::AnswerDialog(std::function<void(QWidget *)> answer)
+{
+    // Asked at once whenever events run, for the dialog the command opens: the command runs inside its dialog.
+    m_dialogAnswer = std::move(answer);
+    m_dialogTimer = new QTimer(m_window);
+    m_dialogTimer->setInterval(0);
+    QObject::connect(m_dialogTimer, &QTimer::timeout, m_dialogTimer, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !m_dialogAnswer)
+            return;
+        m_dialogTimer->stop();
+        m_dialogTimer->deleteLater();
+        std::exchange(m_dialogAnswer, {})(modal);
+    });
+    m_dialogTimer->start();
+}
+
+void TWalkRun::ActWhole(const TAction &a)
+{
+    TWalkModel &m = *m_model;
+    const auto command = [&](const char *menuText, const QKeySequence &keys, bool enabled) {
+        const bool found = Command(a.Name, QString::fromUtf8(menuText), keys);
+        if (m_failure.isEmpty() && a.Name == "menu" && found != enabled)
+            m_failure = QString("the menu's «%1» is %2, the model says it can%3 go")
+                            .arg(QString::fromUtf8(menuText), found ? "enabled" : "disabled", enabled ? "" : "not");
+    };
+    switch (a.Kind) {
+    case TAction::TKind::New: {
+        const bool vehicles = m.NewEntryList() == TWalkList::Vehicles;
+        // The dialog proposes the first free ID and the names of the vehicle on screen; a handling entry's name is
+        // the user's to give.
+        const QStringList boxes = vehicles ? QStringList{"IdEdit", "ModelEdit", "TxdEdit"} : QStringList{"NameEdit"};
+        const QStringList proposed = vehicles ? QStringList{QString::number(m.ProposedId()),
+                                                            m.Screen().Texts.at("Edit1"), m.Screen().Texts.at("Edit2")}
+                                              : QStringList{QString()};
+        QStringList typed;
+        for (qsizetype k = 0; k < boxes.size(); ++k)
+            typed << (a.More.value(k) == "=" ? proposed[k] : a.More.value(k));
+        m_add = a.Text == "add";
+        const bool dialog = !vehicles || m.NewVehicleDialog();
+        if (vehicles)
+            m.NewVehicle(typed[0], typed[1], typed[2], m_add);
+        else
+            m.NewHandling(typed[0], m_add);
+        if (!dialog) {
+            command("Новая машина…", QKeySequence(Qt::CTRL | Qt::Key_N), true);
+            break;
+        }
+        AnswerDialog([this, a, boxes, proposed](QWidget *modal) {
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (!dialog || dialog->objectName() != "TNewEntryForm") {
+                m_failure = "the new entry command opened " + modal->objectName();
+                modal->close();
+                return;
+            }
+            for (qsizetype k = 0; k < boxes.size(); ++k) {
+                auto *edit = dialog->findChild<QLineEdit *>(boxes[k]);
+                if (edit->text() != proposed[k] && m_failure.isEmpty())
+                    m_failure = QString("the dialog proposes %1 in %2, the model %3")
+                                    .arg(Quoted(edit->text()), boxes[k], Quoted(proposed[k]));
+                if (a.More.value(k) == "=")
+                    continue;
+                QTest::mouseClick(edit, Qt::LeftButton);
+                TypeOver(edit, a.More.value(k));
+                if (a.More.value(k).isEmpty())
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>("Buttons");
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            // Still open after a refusal: given up then.
+            if (dialog->isVisible())
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        command(vehicles ? "Новая машина…" : "Новая запись handling…", QKeySequence(Qt::CTRL | Qt::Key_N), true);
+        break;
+    }
+    case TAction::TKind::Delete: {
+        const bool enabled = m.HasLine();
+        m_delete = a.Text == "yes";
+        m.Delete(m_delete);
+        command("Удалить…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), enabled);
+        break;
+    }
+    case TAction::TKind::Copy: {
+        const bool enabled = m.HasLine();
+        m.Copy();
+        command("Копировать строку", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), enabled);
+        if (m_failure.isEmpty() && QGuiApplication::clipboard()->text() != m.Clipboard())
+            m_failure = QString("the clipboard holds %1, the model %2")
+                            .arg(Quoted(QGuiApplication::clipboard()->text()), Quoted(m.Clipboard()));
+        break;
+    }
+    case TAction::TKind::Paste: {
+        if (a.More.value(1) != "=") {
+            m.SetClipboard(a.More.value(1));
+            QGuiApplication::clipboard()->setText(a.More.value(1));
+        }
+        m_way = a.Text == "onto" ? TWalkWay::Onto : a.Text == "other" ? TWalkWay::Other : TWalkWay::Cancel;
+        m_add = a.More.value(0) == "add";
+        m.Paste(m_way, m_add);
+        command("Вставить строку", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), true);
+        break;
+    }
+    case TAction::TKind::Compare: {
+        const bool open = a.Text == "open";
+        if (open)
+            m.Compare();
+        AnswerDialog([this, open](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || dialog->objectName() != "CompareDialog") {
+                m_failure = "the comparison command opened " + modal->objectName();
+                modal->close();
+                return;
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+            if (!open) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            // Set rather than typed: typing races the completer of the dialog's file system model.
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(QDir::toNativeSeparators(m_compared->Path()));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        command("Сравнить с папкой…", QKeySequence(Qt::CTRL | Qt::Key_D), true);
+        break;
+    }
+    case TAction::TKind::Take: {
+        const bool enabled = m.Comparing();
+        m.Take();
+        command("Взять из папки сравнения", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), enabled);
+        break;
+    }
+    case TAction::TKind::EndCompare: {
+        const bool enabled = m.Comparing();
+        m.EndCompare();
+        command("Закончить сравнение", QKeySequence(), enabled);
+        break;
+    }
+    default:
+        break;
+    }
+    // A command that was to open a dialog and did not.
+    if (m_dialogAnswer) {
+        m_dialogAnswer = {};
+        delete m_dialogTimer;
+        if (m_failure.isEmpty())
+            m_failure = "the command opened no dialog";
     }
 }
 
@@ -676,6 +1023,7 @@ QString TWalkRun::Do(const TAction &a)
     m_errors.clear();
     m_asked = 0;
     m_otherQuestions.clear();
+    m_commandAsked.clear();
     m_failure.clear();
     Act(a);
     Settle();
@@ -691,8 +1039,10 @@ QString TWalkRun::Report() const
     QStringList kinds;
     for (const auto &[kind, n] : m_applied)
         kinds << QString("%1 %2").arg(n).arg(kind);
-    return QString("%1 (%2 skipped); %3 steps made, %4 undone, %5 redone, %6 reverted, %7 deepest; %8 saves, %9 loads, "
-                   "%10 questions, %11 error boxes, %12 write-backs refused")
+    return QString(
+               "%1 (%2 skipped); %3 steps made, %4 undone, %5 redone, %6 reverted, %7 deepest; %8 entries added, "
+               "%9 deleted, %10 pastes on screen, %11 taken from the comparison; %12 saves, %13 loads, %14 questions, "
+               "%15 error boxes, %16 write-backs refused")
         .arg(kinds.join(", "))
         .arg(m_skipped)
         .arg(c.Steps)
@@ -700,6 +1050,10 @@ QString TWalkRun::Report() const
         .arg(c.Redone)
         .arg(c.Reverted)
         .arg(c.Deepest)
+        .arg(c.Added)
+        .arg(c.Deleted)
+        .arg(c.Pasted)
+        .arg(c.Taken)
         .arg(c.Saved)
         .arg(c.Loaded)
         .arg(c.Questions)
@@ -724,6 +1078,20 @@ QString TWalkRun::Verify(const TAction &a)
         return QString("%1 questions about unsaved changes where the model has %2").arg(m_asked).arg(questions);
     if (!m_otherQuestions.isEmpty())
         return "a question the walk did not expect: " + m_otherQuestions.join(" | ");
+    if (const std::vector<TWalkAsked> asked = m.TakeAsked(); asked != m_commandAsked) {
+        const auto names = [](const std::vector<TWalkAsked> &kinds) {
+            QStringList words;
+            for (TWalkAsked kind : kinds)
+                words << (kind == TWalkAsked::Limit    ? "limit adjuster"
+                          : kind == TWalkAsked::Delete ? "delete"
+                                                       : "which way");
+            return words.isEmpty() ? QString("none") : words.join(", ");
+        };
+        return QString("the commands asked %1 where the model has %2").arg(names(m_commandAsked), names(asked));
+    }
+    if (W("CompareStatus")->isHidden() == m.Comparing())
+        return QString("the comparison's status is %1, the model's comparison %2")
+            .arg(W("CompareStatus")->isHidden() ? "hidden" : "shown", m.Comparing() ? "on" : "off");
 
     const TEditorState &state = m_window->State();
     const TDataFile loaded = m.Loaded() == TWalkList::Vehicles ? TDataFile::Vehicles : TDataFile::Handling;
@@ -944,10 +1312,19 @@ private:
     TAction Edit(const TWalkRun &run, const QStringList &controls);
     TAction Leave(const TWalkRun &run);
     TAction SwitchPage(const TWalkModel &m);
+    // The whole-entry commands, and what they type: a new entry's ID and names, a text to paste.
+    TAction Whole(const TWalkRun &run);
+    QString NewId(const TWalkModel &m);
+    QString NewName();
+    QString NewHandlingName(const TWalkModel &m);
+    QString PasteText(const TWalkModel &m);
+    QString Blanks(const QString &line, bool commas);
 
     TRng m_rng;
     // The last edit, which users often make again: mended, or typed back as it was.
     std::optional<TAction> m_lastEdit;
+    // A whole-entry command's next is to take the entry just reached from the comparison folder.
+    bool m_takeNext = false;
 };
 
 QString TGenerator::Token(int length)
@@ -1147,6 +1524,8 @@ TAction TGenerator::Choose(const TWalkRun &run)
             return {TAction::TKind::Type, control, m.ShownValue(control)};
         }
     }
+    if (m_takeNext || m_rng.Chance(12))
+        return Whole(run);
     // Edits on a page of the file that is not loaded change nothing but the page: now and then, as users do.
     const std::vector<QString> &pages = WalkEntryPages(m.Loaded());
     const bool ownPage = std::find(pages.begin(), pages.end(), m.Page()) != pages.end();
@@ -1192,6 +1571,221 @@ TAction TGenerator::Choose(const TWalkRun &run)
     if (!typed.isEmpty())
         return {TAction::TKind::BoxUndo, typed[m_rng.Below(int(typed.size()))]};
     return Edit(run, controls);
+}
+
+TAction TGenerator::Whole(const TWalkRun &run)
+{
+    const TWalkModel &m = run.Model();
+    if (std::exchange(m_takeNext, false) && m.Comparing())
+        return {TAction::TKind::Take, "keys"};
+    // The menu, or the keys on the tab row or in a box of the page.
+    QStringList boxes;
+    for (const QString &control : run.ControlsOn(m.Page())) {
+        if (run.IsLineEdit(control))
+            boxes << control;
+    }
+    QString way = EntryPage(m.Page()) && m_rng.Chance(30) ? "menu" : "keys";
+    if (way == "keys" && !boxes.isEmpty() && m_rng.Chance(30))
+        way += ':' + boxes[m_rng.Below(int(boxes.size()))];
+    const int roll = m_rng.Below(100);
+    if (roll < 22) {
+        TAction a{TAction::TKind::New, way, m_rng.Chance(80) ? "add" : "cancel"};
+        if (m.NewEntryList() == TWalkList::Handling)
+            a.More = {NewHandlingName(m)};
+        else
+            a.More = {NewId(m), NewName(), NewName()};
+        return a;
+    }
+    if (roll < 36)
+        return {TAction::TKind::Delete, way, m_rng.Chance(75) ? "yes" : "no"};
+    if (roll < 50)
+        return {TAction::TKind::Copy, way};
+    if (roll < 76) {
+        static const std::vector<QString> ways = {"onto", "onto", "other", "other", "other", "cancel"};
+        TAction a{TAction::TKind::Paste, way, m_rng.Pick(ways)};
+        a.More = {m_rng.Chance(80) ? "add" : "cancel", PasteText(m)};
+        return a;
+    }
+    if (roll < 80 || !m.Comparing())
+        return {TAction::TKind::Compare, way, m_rng.Chance(85) ? "open" : "cancel"};
+    if (roll < 83)
+        return {TAction::TKind::EndCompare, "menu"};
+    // Now and then to the vehicle the comparison folder has and the game folder lists without a record, whose
+    // record is then taken.
+    const std::vector<QString> entries = m.Entries();
+    const auto only = std::find(entries.begin(), entries.end(), "404");
+    if (only != entries.end() && m.Shown() != int(only - entries.begin()) && m_rng.Chance(25)) {
+        m_takeNext = true;
+        TAction a{TAction::TKind::Open, "F4", "mouse"};
+        a.A = int(only - entries.begin());
+        return a;
+    }
+    return {TAction::TKind::Take, way};
+}
+
+QString TGenerator::NewId(const TWalkModel &m)
+{
+    const std::vector<QString> entries = m.Entries();
+    std::vector<QString> named;
+    std::vector<QString> bare;
+    for (const QString &entry : entries)
+        (entry.contains(' ') ? named : bare).push_back(entry.section(' ', 0, 0));
+    const int roll = m_rng.Below(100);
+    if (roll < 55)
+        return "=";
+    if (roll < 65)
+        return m_rng.Pick(named);
+    if (roll < 80) {
+        // Beyond 611 or below 400: a limit adjuster's IDs. (Not 200, which the objects section uses: the page finds
+        // a record by its ID in the whole file, as the file's format has it, and would show that line.)
+        static const std::vector<QString> outside = {"612", "613", "620", "150", "15066", "2147483647"};
+        return m_rng.Pick(outside);
+    }
+    if (roll < 88 && !bare.empty())
+        return m_rng.Pick(bare);
+    if (roll < 94) {
+        static const std::vector<QString> refused = {"", "4x0", "99999999999", "-5", "2147483648", "6 12"};
+        return m_rng.Pick(refused);
+    }
+    return " 615 ";
+}
+
+QString TGenerator::NewName()
+{
+    const int roll = m_rng.Below(100);
+    if (roll < 65)
+        return "=";
+    if (roll < 90)
+        return Token(1 + m_rng.Below(8));
+    static const std::vector<QString> refused = {"", "a b", "a,b", "abcdefghijklmnopqrstuvwx", QString(QChar(0x4E2D))};
+    return m_rng.Pick(refused);
+}
+
+QString TGenerator::NewHandlingName(const TWalkModel &m)
+{
+    const int roll = m_rng.Below(100);
+    if (roll < 35)
+        return QString("NEW%1").arg(m_rng.Below(1000));
+    if (roll < 50)
+        return GameName(m_rng.Below(int(HandlingNames().size())));
+    if (roll < 65 && m.Loaded() == TWalkList::Handling)
+        return m_rng.Pick(m.Entries());
+    if (roll < 85) {
+        static const std::vector<QString> refused = {
+            "", "A B", "!BIKE", ";X", "ABCDEFGHIJKLMNOP", QString("X") + QChar(0x4E2D), "="};
+        return m_rng.Pick(refused);
+    }
+    return Token(1 + m_rng.Below(6)).toUpper();
+}
+
+QString TGenerator::Blanks(const QString &line, bool commas)
+{
+    // As lines come from a read-me or a forum post: tabs, runs of blanks, blanks before and after.
+    static const std::vector<QString> separators = {" ", " ", "  ", "\t", " \t"};
+    QString out = m_rng.Chance(20) ? "  " : "";
+    const QStringList parts = line.split(commas ? ',' : ' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += commas ? (m_rng.Chance(70) ? ", " : m_rng.Chance(50) ? ",\t" : ",") : m_rng.Pick(separators);
+        out += parts[i].trimmed();
+    }
+    return out + (m_rng.Chance(20) ? " " : "");
+}
+
+QString TGenerator::PasteText(const TWalkModel &m)
+{
+    const bool vehicles = m.Loaded() == TWalkList::Vehicles;
+    const int roll = m_rng.Below(100);
+    if (roll < 35 && !m.Clipboard().isEmpty())
+        return "=";
+    const std::vector<QString> entries = m.Entries();
+    const QString shown = entries[size_t(m.Shown())].section(' ', 0, 0);
+    const QString breakAfter = m_rng.Pick(std::vector<QString>{"\r\n", "\n", ""});
+    if (roll < 82 && vehicles) {
+        std::vector<QString> named;
+        std::vector<QString> bare;
+        for (const QString &entry : entries)
+            (entry.contains(' ') ? named : bare).push_back(entry.section(' ', 0, 0));
+        const int pick = m_rng.Below(100);
+        static const std::vector<QString> outside = {"612", "614", "150", "15066"};
+        const QString id = pick < 30   ? shown
+                           : pick < 60 ? m_rng.Pick(named)
+                           : pick < 75 ? m_rng.Pick(bare)
+                                       : m_rng.Pick(outside);
+        static const std::vector<QString> models = {"pebble", "kestrel", "sable", "tern", "quarry"};
+        static const std::vector<QString> types = {"car", "car", "bike", "boat", "mtruck", "plane"};
+        static const std::vector<QString> handling = {"ROVER", "GYRO", "SKIPPER", "TWOWHEEL"};
+        static const std::vector<QString> classes = {"normal", "poorfamily", "executive", "worker", "ignore"};
+        const QString model = m_rng.Chance(80) ? m_rng.Pick(models) : Token(1 + m_rng.Below(6));
+        const QString record = QString("%1,%2,%3,%4,%5,%6,null,%7,%8,0,0,-1,0.%9,0.%9,0")
+                                   .arg(id, model, model, m_rng.Pick(types), m_rng.Pick(handling),
+                                        model.left(7).toUpper(), m_rng.Pick(classes))
+                                   .arg(m_rng.Below(120))
+                                   .arg(1 + m_rng.Below(9));
+        return (m_rng.Chance(25) ? "# from a read-me\r\n" : "") + Blanks(record, true) + breakAfter;
+    }
+    if (roll < 82) {
+        // A car line of the fixture's own under a name: the entry on screen's, another's, a new one or one of the
+        // game's; now and then with a special line of each kind, or special lines alone.
+        const int pick = m_rng.Below(100);
+        const QString name = pick < 30   ? shown
+                             : pick < 60 ? m_rng.Pick(entries)
+                             : pick < 85 ? QString("NEW%1").arg(m_rng.Below(1000))
+                                         : GameName(m_rng.Below(int(HandlingNames().size())));
+        static const std::vector<QString> cars = {"ROVER", "HAULER", "SKIPPER", "TWOWHEEL", "GYRO", "GLUE"};
+        const QString source = m_rng.Pick(cars);
+        QStringList words;
+        for (const std::string &line : WalkLines(kHandling)) {
+            const QStringList read = WalkText(line).split(QRegularExpression("[ \t]+"), Qt::SkipEmptyParts);
+            if (read.value(0) == source)
+                words = read;
+        }
+        // Under its name, with the mass as the user tuned it.
+        words[0] = name;
+        words[1] = Number().remove('-');
+        const QString car = words.join(' ');
+        static const std::vector<QString> specials = {
+            "! %1 0.20 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8",
+            "$ %1 0.50 1.0 -0.002 0.1 0.3 0.1 -2.0 0.0 0.5 2.5 -0.0002 0.1 -0.0005 0.0 0.003 0.0 0.9 0.98 0.99 0.998 "
+            "0.999",
+            "% %1 0.60 3.0 0.20 0.0 0.05 0.0 0.40 -0.95 0.50 0.70 5.0 0.80 0.9 0.3"};
+        QStringList lines;
+        const bool alone = m_rng.Chance(15);
+        if (!alone)
+            lines << Blanks(car, false);
+        if (alone || m_rng.Chance(40))
+            lines.insert(m_rng.Below(int(lines.size()) + 1), Blanks(m_rng.Pick(specials).arg(name), false));
+        if (m_rng.Chance(25))
+            lines.prepend("; from a forum post");
+        return lines.join(m_rng.Chance(70) ? "\r\n" : "\n") + breakAfter;
+    }
+    static const std::vector<QString> badVehicles = {
+        "",
+        "  \t ",
+        QString("612, a, a, car, A, A, null, normal, 10, 0, 0, -1, 0.7, 0.7, 0") + QChar(0x4E2D),
+        "ROVER 1400.0 3000.0 2.2",
+        "612, short, short, car",
+        "612, a, a, car, A, A, null, normal, ten, 0, 0, -1, 0.7, 0.7, 0",
+        "612, a, a, car, A, A, null, normal, 10.5, 0, 0, -1, 0.7, 0.7, 0",
+        "612, a, a, car, A, A, null, normal, 10, 0, 0, -1, 0.7, 0.7, 0\r\n613, b, b, car, B, B, null, normal, 10, 0, "
+        "0, "
+        "-1, 0.7, 0.7, 0",
+        "# only a comment",
+    };
+    static const std::vector<QString> badHandling = {
+        "",
+        "400, arrow, arrow, car, ARROW, ARROW, null, normal, 10, 0, 0, -1, 0.7, 0.7, 0",
+        "LEANER 1500,0 4000.0 2.0",
+        "ROVER 1400.0 3000.0 2.2 0.0 0.1 -0.1 70 0.80 0.75 0.50 5 180.0 25.0 15.0 X P 7.0 0.55 0 32.0 1.0 0.1 0.0 0.30 "
+        "-0.12 0.5 0.0 0.20 0.50 20000 10000001 00400000 0 1 1",
+        "ROVER 1400.0 3000.0 2.2 0.0 0.1 -0.1 70 0.80 0.75 0.50 5 180.0 25.0 15.0 R P 7.0 0.55 0 32.0",
+        "! ROVER 0.20 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8\r\n% GYRO 0.60 3.0 0.20 0.0 0.05 "
+        "0.0 0.40 -0.95 0.50 0.70 5.0 0.80 0.9 0.3",
+        "!GLUE 0.20 0.10 0.05 1.2 45.0 38.0 0.5 0.2 0.6 -0.4 35.0 -20.0 0.3 0.9 0.8",
+        "^ ROVER 18 0.40 0.70 1.20 0.50 0.30 0.20",
+        "; only a comment",
+    };
+    return m_rng.Pick(vehicles ? badVehicles : badHandling);
 }
 
 // Runs a list of actions, or a seed's walk of count actions (the list then receives them), in a fresh window and
@@ -1284,8 +1878,9 @@ int EnvInt(const char *name, int fallback)
 } // namespace
 
 // A seeded walk of random user actions through the real window, checked after every action against a model of
-// what each file must hold and what the pages must show: Save writes the model's bytes, and undoing every step
-// gives the file as loaded.
+// what each file must hold and what the pages must show: edits, whole entries added, deleted, copied and pasted,
+// and entries taken from a comparison folder. Save writes the model's bytes, and undoing every step gives the file
+// as loaded.
 //
 //   TARROWBY_WALK_SECONDS=60   walks new seeds until the time is up (moreSeeds)
 //   TARROWBY_WALK_SEED=N       walks seed N (replay)
@@ -1339,6 +1934,10 @@ void TestWalk::fixture()
     }
     QCOMPARE(WalkFile(WalkLines(kHandling)), kHandling);
     QCOMPARE(WalkFile(WalkLines(kVehicles)), kVehicles);
+    // The comparison folder's every change found its line.
+    QVERIFY(g_comparedWhole);
+    QCOMPARE(WalkFile(WalkLines(kComparedHandling)), kComparedHandling);
+    QCOMPARE(WalkFile(WalkLines(kComparedVehicles)), kComparedVehicles);
 }
 
 void TestWalk::format()
@@ -1352,12 +1951,18 @@ void TestWalk::format()
         {TAction::TKind::Undo, "Ctrl+Z", "Edit13"},
         {TAction::TKind::Search, "", "x"},
         {TAction::TKind::Save},
+        {TAction::TKind::New, "keys:Edit1", "add", 0, 0, {"=", "", QString::fromUtf8("Ц \"x\"")}},
+        {TAction::TKind::Paste, "menu", "other", 0, 0, {"cancel", "; a\r\nB\t1.0\n"}},
+        {TAction::TKind::Copy, "keys"},
+        {TAction::TKind::EndCompare, "menu"},
     };
     for (const TAction &a : actions) {
         const std::optional<TAction> back = Parse(Format(a));
         QVERIFY(back);
+        QVERIFY(!Format(a).contains('\n'));
         QCOMPARE(Format(*back), Format(a));
         QCOMPARE(back->Text, a.Text);
+        QCOMPARE(back->More, a.More);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "walkmodel.h"
 
+#include "game/gamereading.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -90,21 +93,24 @@ bool SameText(const std::string &a, const std::string &b)
            });
 }
 
-std::vector<std::string> Words(const std::string &text)
+// The words of a text, between the bytes the predicate calls blanks.
+std::vector<std::string> WordsBetween(const std::string &text, bool (*blank)(char))
 {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
+        while (i < text.size() && blank(text[i]))
             ++i;
         const size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]))
+        while (i < text.size() && !blank(text[i]))
             ++i;
         if (i > start)
             words.push_back(text.substr(start, i - start));
     }
     return words;
 }
+
+std::vector<std::string> Words(const std::string &text) { return WordsBetween(text, IsBlank); }
 
 std::string Join(const std::vector<std::string> &parts, char separator)
 {
@@ -170,6 +176,18 @@ std::optional<int> PlainDecimal(const std::string &text)
     return std::stoi(text);
 }
 
+// An ID as the vehicle list reads it: the plain decimal text of a number, a minus sign allowed.
+std::optional<int64_t> ListedId(const std::string &text)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 11 || (digits[0] == '0' && (digits.size() > 1 || negative)) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int64_t value = std::stoll(digits);
+    return negative ? -value : value;
+}
+
 std::optional<uint32_t> FlagValue(const std::string &word)
 {
     if (word.empty() || word.size() > 8)
@@ -214,6 +232,243 @@ std::vector<std::string> SpecialValues(const std::string &line)
     if (int(words.size()) > KindCount(line[0]))
         words.resize(size_t(KindCount(line[0])));
     return words;
+}
+
+// How the game reads a line: every byte up to the blank and every comma is a blank between words.
+bool IsGameBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == ','; }
+
+std::string SkipGameBlanks(const std::string &line)
+{
+    size_t i = 0;
+    while (i < line.size() && IsGameBlank(line[i]))
+        ++i;
+    return line.substr(i);
+}
+
+std::vector<std::string> GameWords(const std::string &line) { return WordsBetween(line, IsGameBlank); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+size_t SignOf(const std::string &w) { return !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0; }
+
+// How many bytes at the start of a word C's conversions take: %d, %x and %f (atof).
+size_t IntPrefix(const std::string &w)
+{
+    size_t i = SignOf(w);
+    const size_t first = i;
+    while (i < w.size() && IsDigit(w[i]))
+        ++i;
+    return i > first ? i : 0;
+}
+
+size_t HexPrefix(const std::string &w)
+{
+    size_t i = SignOf(w);
+    if (i + 2 < w.size() && w[i] == '0' && (w[i + 1] == 'x' || w[i + 1] == 'X') && IsHex(w[i + 2]))
+        i += 2;
+    const size_t first = i;
+    while (i < w.size() && IsHex(w[i]))
+        ++i;
+    return i > first ? i : 0;
+}
+
+size_t FloatPrefix(const std::string &w)
+{
+    size_t i = SignOf(w);
+    size_t digits = 0;
+    for (; i < w.size() && IsDigit(w[i]); ++i)
+        ++digits;
+    if (i < w.size() && w[i] == '.') {
+        for (++i; i < w.size() && IsDigit(w[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < w.size() && (w[k] == '+' || w[k] == '-'))
+            ++k;
+        if (k < w.size() && IsDigit(w[k])) {
+            while (k < w.size() && IsDigit(w[k]))
+                ++k;
+            i = k;
+        }
+    }
+    return i;
+}
+
+// What atoi gives, when it fits in 32 bits.
+std::optional<int64_t> AtoI(const std::string &w)
+{
+    const std::string digits = w.substr(0, IntPrefix(w));
+    int64_t value = 0;
+    for (size_t i = SignOf(digits); i < digits.size(); ++i) {
+        value = value * 10 + (digits[i] - '0');
+        if (value > (int64_t(1) << 31))
+            return std::nullopt;
+    }
+    value = !digits.empty() && digits[0] == '-' ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return value;
+}
+
+double AtoF(const std::string &w) { return std::strtod(w.substr(0, FloatPrefix(w)).c_str(), nullptr); }
+
+bool WholeWord(const std::string &w, size_t taken) { return !w.empty() && taken == w.size(); }
+
+// Whether the game misreads a vehicle record: it reads it as "%d %s %s %s %s %s %s %s %d %d %x %d %f %f %d", a
+// number stopping inside a word leaving the rest to the next field; the game needs 14 fields (boats and trains
+// 11), and copies the names into buffers of fixed sizes.
+bool VehicleMisread(const std::string &line)
+{
+    std::string text = line;
+    for (char &c : text) {
+        if (IsGameBlank(c))
+            c = ' ';
+    }
+    static const std::string kFormat = "dsssssssddxdffd";
+    static const std::array<size_t, 7> kBuffers = {24, 24, 8, 16, 32, 16, 16};
+    std::vector<std::string> fields;
+    std::vector<bool> cut;
+    size_t p = 0;
+    for (char kind : kFormat) {
+        while (p < text.size() && text[p] == ' ')
+            ++p;
+        if (p == text.size())
+            break;
+        const std::string word =
+            text.substr(p, text.find(' ', p) == std::string::npos ? std::string::npos : text.find(' ', p) - p);
+        const size_t taken = kind == 's'   ? word.size()
+                             : kind == 'x' ? HexPrefix(word)
+                             : kind == 'f' ? FloatPrefix(word)
+                                           : IntPrefix(word);
+        if (taken == 0)
+            break;
+        fields.push_back(word.substr(0, taken));
+        cut.push_back(taken < word.size());
+        p += taken;
+    }
+    const std::string type = fields.size() >= 4 ? fields[3] : std::string();
+    const size_t enough = type == "boat" || type == "train" ? 11 : 14;
+    if (fields.size() < enough)
+        return true;
+    for (size_t n = 0; n < fields.size(); ++n) {
+        // A bike's steering angle read short is told otherwise: not as a misreading.
+        if (cut[n] && !(n == 11 && (type == "bike" || type == "bmx")))
+            return true;
+    }
+    for (size_t n = 1; n <= 7 && n < fields.size(); ++n) {
+        if (fields[n].size() >= kBuffers[n - 1] || (n == 5 && fields[n].size() >= 10))
+            return true;
+    }
+    return false;
+}
+
+// Whether the game misreads a handling line: a decimal comma, a marker run into the name, too few values, or a
+// value the game reads otherwise than written (by the field's conversion).
+bool HandlingMisread(const std::string &line)
+{
+    const std::string text = SkipGameBlanks(line);
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+            return true;
+    }
+    const std::vector<std::string> words = GameWords(text);
+    const char marker = text.empty() ? 0 : text[0];
+    const bool special = marker == '!' || marker == '$' || marker == '%';
+    if (special && !words.empty() && words[0].size() > 1)
+        return true;
+    const size_t first = special ? 2 : 1;
+    const size_t expected = special ? size_t(KindCount(marker)) : 35;
+    if (words.size() < first + expected)
+        return true;
+    for (size_t i = 0; i < expected; ++i) {
+        const std::string &v = words[first + i];
+        const int field = int(i) + 2;
+        const bool integer = field == 8 || field == 12 || field == 20 || field == 31 || field >= 34;
+        if (special || (!integer && field != 16 && field != 17 && field != 32 && field != 33)) {
+            if (!WholeWord(v, FloatPrefix(v)))
+                return true;
+            continue;
+        }
+        if (field == 16 || field == 17) {
+            if (std::string(field == 16 ? "FR4" : "PDE").find(v[0]) == std::string::npos)
+                return true;
+        } else if (field == 32 || field == 33) {
+            if (!WholeWord(v, HexPrefix(v)))
+                return true;
+            size_t digits = SignOf(v);
+            if (v.size() > digits + 1 && v[digits] == '0' && (v[digits + 1] == 'x' || v[digits + 1] == 'X'))
+                digits += 2;
+            const std::string hex = v.substr(digits);
+            if (hex.size() > 8 && hex.substr(0, hex.size() - 8).find_first_not_of('0') != std::string::npos)
+                return true;
+        } else {
+            // The integer fields, read by atoi: a percent submerged read as 0 is an error of its own, not this one.
+            const std::optional<int64_t> read = AtoI(v);
+            if (field == 8 && read.value_or(0) == 0)
+                continue;
+            if (!WholeWord(v, FloatPrefix(v)) || !read || double(*read) != AtoF(v))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A handling line under another name: the word after the blanks (and a special line's marker and blanks) replaced.
+std::string Renamed(const std::string &line, const std::string &name)
+{
+    size_t at = 0;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    if (at < line.size() && KindCount(line[at])) {
+        ++at;
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+    }
+    size_t end = at;
+    while (end < line.size() && !IsBlank(line[end]))
+        ++end;
+    return line.substr(0, at) + name + line.substr(end);
+}
+
+// The kind of a handling line as the game tells it, by its first byte after the blanks: a marker, ";" or "^", or
+// 0 for a car line.
+char HandlingKind(const std::string &line)
+{
+    const std::string text = SkipGameBlanks(line);
+    const char c = text.empty() ? 0 : text[0];
+    return c == '!' || c == '$' || c == '%' || c == ';' || c == '^' ? c : 0;
+}
+
+bool LooksLikeEnd(const std::string &line)
+{
+    std::string text = SkipGameBlanks(line);
+    while (!text.empty() && IsGameBlank(text.back()))
+        text.pop_back();
+    return text == ";the end";
+}
+
+// The unmodified game's 210 handling names, which a new name outside needs a limit adjuster for.
+bool GameHandlingName(const std::string &name)
+{
+    const auto &names = HandlingNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string TrimmedBytes(const QString &text, bool &ok)
+{
+    const std::optional<std::string> bytes = WalkBytes(text.trimmed());
+    ok = bytes.has_value();
+    return bytes.value_or(std::string());
+}
+
+bool NameRefused(const std::string &name, size_t limit)
+{
+    return name.empty() || name.find(',') != std::string::npos ||
+           std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }) ||
+           name.size() > limit;
 }
 
 } // namespace
@@ -328,9 +583,12 @@ QByteArray WalkFile(const std::vector<std::string> &lines)
     return bytes;
 }
 
-TWalkModel::TWalkModel(const QByteArray &vehicles, const QByteArray &handling)
+TWalkModel::TWalkModel(const QByteArray &vehicles, const QByteArray &handling, const QByteArray &comparedVehicles,
+                       const QByteArray &comparedHandling)
     : m_vehicles(vehicles)
     , m_handling(handling)
+    , m_comparedVehicles(WalkLines(comparedVehicles))
+    , m_comparedHandling(WalkLines(comparedHandling))
 {
     for (const QString &control : WalkVehicleTexts())
         m_screen.Texts[control];
@@ -345,39 +603,80 @@ TWalkModel::TWalkModel(const QByteArray &vehicles, const QByteArray &handling)
 std::vector<QString> TWalkModel::Entries() const
 {
     std::vector<QString> entries;
+    for (const TListEntry &entry : List())
+        entries.push_back(entry.Text);
+    return entries;
+}
+
+std::vector<TWalkModel::TListEntry> TWalkModel::List() const
+{
+    std::vector<TListEntry> list;
     if (m_loaded == TWalkList::Handling) {
         // Every line that holds none of the comment and special markers is an entry, by its first word.
         for (const TLine &line : m_doc) {
             const std::string name = line.Text.substr(0, line.Text.find_first_of(" \t"));
             if (line.Text.find_first_of("^%$;!") == std::string::npos && !name.empty())
-                entries.push_back(WalkText(name));
+                list.push_back({WalkText(name), name, true});
         }
-        return entries;
+        return list;
     }
-    // One entry per ID, named by the first record of the ID inside the cars section.
+    // One entry per ID of 400-611, then one per other ID the cars section has a record of, ascending; the first
+    // record of an ID inside the section names it. A section without its end line names none.
     std::vector<std::string> names(size_t(kLastId - kFirstId + 1));
     std::vector<bool> named(names.size(), false);
-    size_t start = 0;
-    while (start < m_doc.size() && !SameText(m_doc[start].Text, "cars"))
-        ++start;
-    for (size_t i = start + 1; i < m_doc.size(); ++i) {
-        const std::string &text = m_doc[i].Text;
-        if (WithoutBlanks(text) == "end")
-            break;
+    std::vector<std::pair<int64_t, std::string>> others;
+    const auto [start, end] = CarsSection();
+    for (int i = start; i < end; ++i) {
+        const std::string &text = m_doc[size_t(i)].Text;
         if (text.find('#') != std::string::npos)
             continue;
         const std::vector<std::string> fields = CommaFields(text);
-        const std::optional<int> id = PlainDecimal(WithoutBlanks(fields[0]));
-        if (!id || *id < kFirstId || *id > kLastId || named[size_t(*id - kFirstId)])
+        const std::optional<int64_t> id = ListedId(WithoutBlanks(fields[0]));
+        if (!id)
             continue;
-        named[size_t(*id - kFirstId)] = true;
-        names[size_t(*id - kFirstId)] = Trim(fields.size() > 1 ? WithoutBlanks(fields[1]) : std::string());
+        const std::string name = Trim(fields.size() > 1 ? WithoutBlanks(fields[1]) : std::string());
+        if (*id < kFirstId || *id > kLastId)
+            others.emplace_back(*id, name);
+        else if (!named[size_t(*id - kFirstId)]) {
+            named[size_t(*id - kFirstId)] = true;
+            names[size_t(*id - kFirstId)] = name;
+        }
     }
     for (int id = kFirstId; id <= kLastId; ++id) {
         const size_t k = size_t(id - kFirstId);
-        entries.push_back(QString::number(id) + (named[k] ? " " + WalkText(names[k]) : QString()));
+        list.push_back(
+            {QString::number(id) + (named[k] ? " " + WalkText(names[k]) : QString()), std::to_string(id), named[k]});
     }
-    return entries;
+    std::stable_sort(others.begin(), others.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t k = 0; k < others.size(); ++k) {
+        if (k == 0 || others[k].first != others[k - 1].first)
+            list.push_back({QString::number(others[k].first) + " " + WalkText(others[k].second),
+                            std::to_string(others[k].first), true});
+    }
+    return list;
+}
+
+std::pair<int, int> TWalkModel::CarsSection() const
+{
+    int start = 0;
+    while (start < int(m_doc.size()) && !SameText(m_doc[size_t(start)].Text, "cars"))
+        ++start;
+    ++start;
+    for (int i = start; i < int(m_doc.size()); ++i) {
+        if (WithoutBlanks(m_doc[size_t(i)].Text) == "end")
+            return {start, i};
+    }
+    return {start, -1};
+}
+
+int TWalkModel::ListIndex(const std::string &key) const
+{
+    const std::vector<TListEntry> list = List();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Key == key)
+            return int(i);
+    }
+    return -1;
 }
 
 bool TWalkModel::Edited() const
@@ -523,12 +822,13 @@ void TWalkModel::BoxUndo(const QString &control)
     typed.resize(1);
 }
 
-void TWalkModel::Choose(int index)
+bool TWalkModel::Choose(int index)
 {
     if (Edited() && !StoreShown())
-        return;
+        return false;
     m_shown = index;
     Show();
+    return true;
 }
 
 void TWalkModel::Open() { WriteBackStaying(); }
@@ -575,15 +875,36 @@ void TWalkModel::Redo()
     ShowStep(m_keys[m_index - 1]);
 }
 
-void TWalkModel::ShowStep(const std::string &key)
+void TWalkModel::ShowStep(const TStep &step)
 {
     m_doc = m_states[m_index];
-    const std::vector<QString> entries = Entries();
-    m_shown = int(std::find_if(entries.begin(), entries.end(),
-                               [&](const QString &e) { return e.section(' ', 0, 0) == WalkText(key); }) -
-                  entries.begin());
-    Show();
+    ShowAfterChange(step.Key, step.Index, false);
     ReachEntryPage();
+}
+
+void TWalkModel::ShowAfterChange(const std::string &key, int index, bool aRecord)
+{
+    const std::vector<TListEntry> list = List();
+    const int count = int(list.size());
+    int at = ListIndex(key);
+    const bool gone = at < 0 || (m_loaded == TWalkList::Vehicles && aRecord && !list[size_t(at)].Named);
+    if (gone && m_loaded == TWalkList::Vehicles) {
+        // The nearest entry with a record, the one after before the one before.
+        const int from = std::clamp(at >= 0 ? at : index, 0, std::max(0, count - 1));
+        at = -1;
+        for (int step = 0; step < count && at < 0; ++step) {
+            for (const int k : {from + step, from - step}) {
+                if (k >= 0 && k < count && list[size_t(k)].Named) {
+                    at = k;
+                    break;
+                }
+            }
+        }
+    } else if (gone) {
+        at = std::min(index, count - 1);
+    }
+    m_shown = at;
+    Show();
 }
 
 void TWalkModel::Revert()
@@ -699,7 +1020,12 @@ void TWalkModel::ShowHandling()
             shown.push_back(WalkText(value));
         m_screen.Special.push_back(block.Editable ? shown : std::vector<QString>());
     }
-    const std::vector<std::string> words = Words(m_doc[size_t(HandlingLine(key))].Text);
+    DecodeCar(m_doc[size_t(HandlingLine(key))].Text);
+}
+
+void TWalkModel::DecodeCar(const std::string &line)
+{
+    const std::vector<std::string> words = Words(line);
     const auto word = [&](int n) { return n <= int(words.size()) ? words[size_t(n - 1)] : std::string(); };
     for (int box = 2; box <= 61; ++box)
         m_screen.Boxes[box] = false;
@@ -757,38 +1083,50 @@ bool TWalkModel::StoreShown()
     return StoreHandling();
 }
 
-bool TWalkModel::StoreVehicle()
+std::string TWalkModel::ScreenRecord(const std::string &id) const
 {
-    const std::string id = ShownKey();
     std::string line = id;
     for (const QString &control : kVehicleBefore)
         line += "," + Trim(*WalkBytes(m_screen.Texts.at(control)));
     line += "," + std::to_string(m_screen.Freq);
     for (const QString &control : kVehicleAfter)
         line += "," + Trim(*WalkBytes(m_screen.Texts.at(control)));
+    return line;
+}
+
+void TWalkModel::InsertByNearestId(const std::string &id, const std::string &line)
+{
+    // A record written for a listed ID without one goes after the last line with the greatest plain ID up to its
+    // own, in the whole file.
+    const int k = std::stoi(id);
+    int best = -1;
+    int bestLine = -1;
+    for (size_t i = 0; i < m_doc.size(); ++i) {
+        const std::optional<int> n = PlainDecimal(FirstCommaField(m_doc[i].Text));
+        if (n && *n <= k && *n >= best) {
+            best = *n;
+            bestLine = int(i);
+        }
+    }
+    int after = 0;
+    if (bestLine >= 0) {
+        while (!SameText(m_doc[size_t(after)].Text, m_doc[size_t(bestLine)].Text))
+            ++after;
+    }
+    m_doc.insert(m_doc.begin() + (after + 1), TLine{m_nextId++, line});
+}
+
+bool TWalkModel::StoreVehicle()
+{
+    const std::string id = ShownKey();
+    const std::string line = ScreenRecord(id);
     const int at = VehicleLine(id);
     if (at >= 0) {
         if (m_doc[size_t(at)].Text == line)
             return true;
         m_doc[size_t(at)].Text = line;
     } else {
-        // A new record goes after the last line with the greatest plain ID up to its own, in the whole file.
-        const int k = std::stoi(id);
-        int best = -1;
-        int bestLine = -1;
-        for (size_t i = 0; i < m_doc.size(); ++i) {
-            const std::optional<int> n = PlainDecimal(FirstCommaField(m_doc[i].Text));
-            if (n && *n <= k && *n >= best) {
-                best = *n;
-                bestLine = int(i);
-            }
-        }
-        int after = 0;
-        if (bestLine >= 0) {
-            while (!SameText(m_doc[size_t(after)].Text, m_doc[size_t(bestLine)].Text))
-                ++after;
-        }
-        m_doc.insert(m_doc.begin() + (after + 1), TLine{m_nextId++, line});
+        InsertByNearestId(id, line);
     }
     Push(id);
     return true;
@@ -908,7 +1246,7 @@ void TWalkModel::Push(const std::string &key)
     m_states.resize(m_index + 1);
     m_keys.resize(m_index);
     m_states.push_back(m_doc);
-    m_keys.push_back(key);
+    m_keys.push_back({key, m_shown});
     ++m_index;
     ++m_counts.Steps;
     m_counts.Deepest = std::max(m_counts.Deepest, m_index);
@@ -921,12 +1259,7 @@ void TWalkModel::ReachEntryPage()
         m_page = pages.front();
 }
 
-std::string TWalkModel::ShownKey() const
-{
-    if (m_loaded == TWalkList::Vehicles)
-        return std::to_string(kFirstId + m_shown);
-    return *WalkBytes(Entries()[size_t(m_shown)]);
-}
+std::string TWalkModel::ShownKey() const { return List()[size_t(m_shown)].Key; }
 
 int TWalkModel::VehicleLine(const std::string &id) const
 {
@@ -962,12 +1295,14 @@ int TWalkModel::LineOf(int id) const
     return -1;
 }
 
-std::vector<TWalkBlock> TWalkModel::FindBlocks(const std::string &name) const
+namespace {
+
+// The special lines the page shows for an entry: of several lines of one marker and name, the last; in file order.
+std::vector<size_t> SpecialLinesOf(const std::vector<std::string> &texts, const std::string &name)
 {
-    // Of several lines of one marker and name, the last; the blocks in file order.
     std::map<char, size_t> last;
-    for (size_t i = 0; i < m_doc.size(); ++i) {
-        const std::string &text = m_doc[i].Text;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string &text = texts[i];
         if (!text.empty() && KindCount(text[0]) && SpecialName(text) == name)
             last[text[0]] = i;
     }
@@ -975,6 +1310,14 @@ std::vector<TWalkBlock> TWalkModel::FindBlocks(const std::string &name) const
     for (const auto &[marker, line] : last)
         lines.push_back(line);
     std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+std::vector<TWalkBlock> TWalkModel::FindBlocks(const std::string &name) const
+{
+    const std::vector<size_t> lines = SpecialLinesOf(Lines(), name);
     std::vector<TWalkBlock> blocks;
     for (size_t line : lines) {
         const std::string &text = m_doc[line].Text;
@@ -989,3 +1332,498 @@ std::vector<TWalkBlock> TWalkModel::FindBlocks(const std::string &name) const
     }
     return blocks;
 }
+
+// --- Whole entries ---------------------------------------------------------------------------------------------------
+
+bool TWalkModel::HasLine() const
+{
+    const std::string key = ShownKey();
+    return (m_loaded == TWalkList::Vehicles ? VehicleLine(key) : HandlingLine(key)) >= 0;
+}
+
+std::vector<std::string> TWalkModel::ShownLines() const
+{
+    std::vector<std::string> lines;
+    const std::string key = ShownKey();
+    const int main = m_loaded == TWalkList::Vehicles ? VehicleLine(key) : HandlingLine(key);
+    if (main < 0)
+        return lines;
+    lines.push_back(m_doc[size_t(main)].Text);
+    if (m_loaded == TWalkList::Handling) {
+        for (const TWalkBlock &block : m_blocks)
+            lines.push_back(m_doc[size_t(LineOf(block.LineId))].Text);
+    }
+    return lines;
+}
+
+std::vector<int64_t> TWalkModel::UsedIds() const
+{
+    // Every record of the cars section, by the number its first word begins with.
+    std::vector<int64_t> used;
+    const auto [start, end] = CarsSection();
+    for (int i = start; i < end; ++i) {
+        const std::string text = SkipGameBlanks(m_doc[size_t(i)].Text);
+        const std::vector<std::string> words = GameWords(text);
+        if (text.empty() || text[0] == '#' || words.empty() || IntPrefix(words[0]) == 0)
+            continue;
+        if (const std::optional<int64_t> id = AtoI(words[0]))
+            used.push_back(*id);
+    }
+    std::sort(used.begin(), used.end());
+    return used;
+}
+
+int64_t TWalkModel::ProposedId() const
+{
+    const std::vector<int64_t> used = UsedIds();
+    for (int64_t id = kFirstId; id <= kLastId; ++id) {
+        if (!std::binary_search(used.begin(), used.end(), id))
+            return id;
+    }
+    return std::max<int64_t>(kLastId, used.empty() ? kLastId : used.back()) + 1;
+}
+
+std::optional<TWalkList> TWalkModel::NewEntryList() const
+{
+    const std::vector<QString> &handling = WalkEntryPages(TWalkList::Handling);
+    const TWalkList list = m_page == "TabSheet1"                                                   ? TWalkList::Vehicles
+                           : std::find(handling.begin(), handling.end(), m_page) != handling.end() ? TWalkList::Handling
+                                                                                                   : m_loaded;
+    return list == m_loaded ? std::optional<TWalkList>(list) : std::nullopt;
+}
+
+size_t TWalkModel::HandlingEntries() const { return m_loaded == TWalkList::Handling ? List().size() : 0; }
+
+size_t TWalkModel::VehicleRecords() const
+{
+    if (m_loaded != TWalkList::Vehicles)
+        return 0;
+    const std::vector<TListEntry> list = List();
+    return size_t(std::count_if(list.begin(), list.end(), [](const TListEntry &e) { return e.Named; }));
+}
+
+int TWalkModel::CarsEnd() const
+{
+    // Before the section's end line; a section without one runs to the end of the file.
+    const auto [start, end] = CarsSection();
+    return end >= 0 ? end : int(m_doc.size());
+}
+
+int TWalkModel::NewHandlingHome(char kind) const
+{
+    // After the last line of the kind before the line that ends the game's reading; else before that line.
+    int last = -1;
+    int end = int(m_doc.size());
+    for (size_t i = 0; i < m_doc.size(); ++i) {
+        const std::string &text = m_doc[i].Text;
+        const size_t at = text.find_first_not_of(" \t");
+        if (at == std::string::npos)
+            continue;
+        if (text[at] == ';' && LooksLikeEnd(text)) {
+            end = int(i);
+            break;
+        }
+        if (HandlingKind(text) == kind)
+            last = int(i);
+    }
+    return last >= 0 ? last + 1 : end;
+}
+
+int TWalkModel::SpecialLineHome(char marker) const
+{
+    int last = -1;
+    int end = -1;
+    for (size_t i = 0; i < m_doc.size(); ++i) {
+        const std::string &text = m_doc[i].Text;
+        if (!text.empty() && text[0] == marker)
+            last = int(i);
+        else if (end < 0 && text == ";the end")
+            end = int(i);
+    }
+    return last >= 0 ? last + 1 : end >= 0 ? end : int(m_doc.size());
+}
+
+void TWalkModel::InsertRecord(const std::string &key, const std::string &line)
+{
+    m_doc.insert(m_doc.begin() + CarsEnd(), TLine{m_nextId++, line});
+    ++m_counts.Added;
+    Push(key);
+    ShowAfterChange(key, m_shown, false);
+}
+
+void TWalkModel::InsertHandling(const std::string &key, const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines)
+        m_doc.insert(m_doc.begin() + NewHandlingHome(HandlingKind(line)), TLine{m_nextId++, line});
+    ++m_counts.Added;
+    Push(key);
+    ShowAfterChange(key, m_shown, false);
+}
+
+void TWalkModel::NewVehicle(const QString &id, const QString &model, const QString &txd, bool add)
+{
+    if (!NewVehicleDialog()) {
+        ++m_errors;
+        return;
+    }
+    const std::optional<std::string> idBytes = WalkBytes(id);
+    const std::string idText = idBytes ? Trim(*idBytes) : std::string();
+    const bool digits = !idText.empty() && idText.size() <= 10 &&
+                        std::all_of(idText.begin(), idText.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int64_t value = digits ? std::stoll(idText) : -1;
+    const std::vector<int64_t> used = UsedIds();
+    bool modelOk = false;
+    bool txdOk = false;
+    const std::string modelBytes = TrimmedBytes(model, modelOk);
+    const std::string txdBytes = TrimmedBytes(txd, txdOk);
+    if (!digits || value > 2147483647 || std::binary_search(used.begin(), used.end(), value) || !modelOk || !txdOk ||
+        NameRefused(modelBytes, 23) || NameRefused(txdBytes, 23)) {
+        ++m_errors;
+        return;
+    }
+    if (value < kFirstId || value > kLastId) {
+        m_asked.push_back(TWalkAsked::Limit);
+        if (!add)
+            return;
+    }
+    if (!WriteBackStaying())
+        return;
+    // The vehicle on screen under the new ID and names.
+    std::vector<std::string> fields = CommaFields(ScreenRecord(std::to_string(value)));
+    fields[1] = modelBytes;
+    fields[2] = txdBytes;
+    InsertRecord(std::to_string(value), Join(fields, ','));
+}
+
+namespace {
+
+// Why the handling file refuses a new entry's name: empty, a blank, a marker or comment first, longer than a
+// vehicle's "Handling ID" holds, or the name of a car line the file has.
+bool HandlingNameRefused(const std::vector<std::string> &lines, const std::string &name)
+{
+    if (name.empty() || name.size() > 15 || std::string("!$%;^#").find(name[0]) != std::string::npos ||
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+        return true;
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
+        const std::vector<std::string> words = GameWords(line);
+        return HandlingKind(line) == 0 && !words.empty() && words[0] == name;
+    });
+}
+
+} // namespace
+
+void TWalkModel::NewHandling(const QString &name, bool add)
+{
+    bool ok = false;
+    const std::string bytes = TrimmedBytes(name, ok);
+    if (!ok || HandlingNameRefused(Lines(), bytes)) {
+        ++m_errors;
+        return;
+    }
+    if (!GameHandlingName(bytes)) {
+        m_asked.push_back(TWalkAsked::Limit);
+        if (!add)
+            return;
+    }
+    if (!WriteBackStaying())
+        return;
+    std::vector<std::string> lines;
+    for (const std::string &line : ShownLines())
+        lines.push_back(Renamed(line, bytes));
+    InsertHandling(bytes, lines);
+}
+
+void TWalkModel::Delete(bool confirm)
+{
+    if (!HasLine())
+        return;
+    m_asked.push_back(TWalkAsked::Delete);
+    if (!confirm)
+        return;
+    // The entry's own line; a handling entry's every special line of its name with it, those the page does not
+    // show included, but not a line whose marker is run into the name, which the game does not read as the entry's.
+    const std::string key = ShownKey();
+    std::vector<int> gone;
+    if (m_loaded == TWalkList::Vehicles) {
+        gone.push_back(m_doc[size_t(VehicleLine(key))].Id);
+    } else {
+        gone.push_back(m_doc[size_t(HandlingLine(key))].Id);
+        for (const TLine &line : m_doc) {
+            if (line.Text.size() > 1 && KindCount(line.Text[0]) && IsBlank(line.Text[1]) &&
+                SpecialName(line.Text) == key)
+                gone.push_back(line.Id);
+        }
+    }
+    if (!WriteBackStaying())
+        return;
+    std::erase_if(m_doc, [&](const TLine &line) { return std::find(gone.begin(), gone.end(), line.Id) != gone.end(); });
+    ++m_counts.Deleted;
+    Push(key);
+    ShowAfterChange(key, m_shown, true);
+}
+
+void TWalkModel::Copy()
+{
+    if (!HasLine())
+        return;
+    QStringList texts;
+    for (const std::string &line : ShownLines())
+        texts << WalkText(line);
+    m_clipboard = texts.join('\n');
+}
+
+TWalkModel::TPasted TWalkModel::ReadPaste(const QString &text) const
+{
+    TPasted pasted;
+    const std::optional<std::string> bytes = WalkBytes(text);
+    if (!bytes)
+        return pasted;
+    const bool vehicles = m_loaded == TWalkList::Vehicles;
+    // Its lines, at breaks of any kind; empty lines and comments left aside.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= bytes->size(); ++i) {
+        if (i < bytes->size() && (*bytes)[i] != '\r' && (*bytes)[i] != '\n')
+            continue;
+        const std::string line = bytes->substr(start, i - start);
+        start = i + 1;
+        const std::string read = SkipGameBlanks(line);
+        if (!read.empty() && read[0] != (vehicles ? '#' : ';'))
+            lines.push_back(line);
+    }
+    if (lines.empty())
+        return pasted;
+    const std::vector<std::string> first = GameWords(lines[0]);
+    const bool record = !first.empty() && WholeWord(first[0], IntPrefix(first[0])) && AtoI(first[0]);
+    if (vehicles != record && (vehicles || HandlingKind(lines[0]) == 0))
+        return pasted;
+    for (const std::string &line : lines) {
+        if (vehicles ? VehicleMisread(line) : HandlingKind(line) != '^' && HandlingMisread(line))
+            return pasted;
+    }
+    if (vehicles) {
+        if (lines.size() > 1)
+            return pasted;
+        std::vector<std::string> fields = first;
+        fields.resize(15);
+        fields[0] = std::to_string(*AtoI(first[0]));
+        pasted.Key = fields[0];
+        pasted.Lines = {Join(fields, ',')};
+        pasted.Refused = false;
+        return pasted;
+    }
+    // One entry: a later line of a kind replaces an earlier; the car line first.
+    std::vector<std::pair<char, std::string>> read;
+    std::string name;
+    for (const std::string &line : lines) {
+        const char kind = HandlingKind(line);
+        if (kind == '^')
+            return pasted;
+        std::vector<std::string> words = GameWords(SkipGameBlanks(line));
+        if (kind)
+            words.erase(words.begin());
+        const std::string lineName = words.empty() ? std::string() : words[0];
+        if (!name.empty() && lineName != name)
+            return pasted;
+        name = lineName;
+        words.resize(size_t((kind ? KindCount(kind) : 35) + 1));
+        const std::string built = (kind ? std::string(1, kind) + " " : std::string()) + Join(words, ' ');
+        const auto same = std::find_if(read.begin(), read.end(), [&](const auto &r) { return r.first == kind; });
+        if (same != read.end())
+            same->second = built;
+        else
+            read.emplace_back(kind, built);
+    }
+    std::stable_sort(read.begin(), read.end(), [](const auto &a, const auto &b) { return !a.first && b.first; });
+    pasted.Key = name;
+    pasted.HasCarLine = read.front().first == 0;
+    for (const auto &[kind, line] : read)
+        pasted.Lines.push_back(line);
+    pasted.Refused = false;
+    return pasted;
+}
+
+void TWalkModel::PutOnScreen(const std::vector<std::string> &lines)
+{
+    ++m_counts.Pasted;
+    ReachEntryPage();
+    if (m_loaded == TWalkList::Vehicles) {
+        const std::vector<std::string> fields = CommaFields(lines.front());
+        const auto field = [&](size_t n) { return n <= fields.size() ? WalkText(Trim(fields[n - 1])) : QString(); };
+        for (size_t k = 0; k < kVehicleBefore.size(); ++k)
+            SetText(kVehicleBefore[k], field(k + 2));
+        // A frequency that is no integer stops the values there, as it stops a showing.
+        const std::optional<int> freq = Integer(Trim(fields.size() >= 9 ? fields[8] : std::string()));
+        if (!freq)
+            return;
+        m_screen.Freq = std::clamp(*freq, 0, 100);
+        for (size_t k = 0; k < kVehicleAfter.size(); ++k)
+            SetText(kVehicleAfter[k], field(k + 10));
+        return;
+    }
+    // The car line's values, and each special line's onto the entry's editable line of its marker; the entry's
+    // other values stay as they are on screen.
+    for (const std::string &line : lines) {
+        if (HandlingKind(line) == 0) {
+            DecodeCar(line);
+            continue;
+        }
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            if (m_blocks[b].Marker != line[0] || !m_blocks[b].Editable)
+                continue;
+            std::vector<QString> values;
+            for (const std::string &value : SpecialValues(line))
+                values.push_back(WalkText(value));
+            m_screen.Special[b] = values;
+        }
+    }
+}
+
+void TWalkModel::Paste(TWalkWay way, bool add)
+{
+    if (m_clipboard.trimmed().isEmpty()) {
+        ++m_errors;
+        return;
+    }
+    const TPasted pasted = ReadPaste(m_clipboard);
+    if (pasted.Refused) {
+        ++m_errors;
+        return;
+    }
+    const bool vehicles = m_loaded == TWalkList::Vehicles;
+    // The lines under the key of the entry they go onto.
+    const auto onto = [&](const std::string &key) {
+        std::vector<std::string> lines;
+        for (const std::string &line : pasted.Lines)
+            lines.push_back(vehicles ? key + line.substr(line.find(',')) : Renamed(line, key));
+        return lines;
+    };
+    const std::string shown = ShownKey();
+    if (pasted.Key == shown) {
+        PutOnScreen(onto(shown));
+        return;
+    }
+    const int index = ListIndex(pasted.Key);
+    const bool inFile = index >= 0 && (!vehicles || VehicleLine(pasted.Key) >= 0);
+    m_asked.push_back(TWalkAsked::Way);
+    if (way == TWalkWay::Onto)
+        PutOnScreen(onto(shown));
+    else if (way == TWalkWay::Other && inFile && Choose(index))
+        PutOnScreen(onto(pasted.Key));
+    else if (way == TWalkWay::Other && !inFile)
+        AddPasted(pasted, add);
+}
+
+void TWalkModel::AddPasted(const TPasted &pasted, bool add)
+{
+    if (m_loaded == TWalkList::Vehicles) {
+        const std::vector<int64_t> used = UsedIds();
+        const std::vector<std::string> fields = CommaFields(pasted.Lines.front());
+        const bool digits = pasted.Key.size() <= 10 && std::all_of(pasted.Key.begin(), pasted.Key.end(),
+                                                                   [](char c) { return c >= '0' && c <= '9'; });
+        const int64_t id = digits ? std::stoll(pasted.Key) : -1;
+        if (!digits || id > 2147483647 || std::binary_search(used.begin(), used.end(), id) ||
+            NameRefused(fields[1], 23) || NameRefused(fields[2], 23)) {
+            ++m_errors;
+            return;
+        }
+        if (id < kFirstId || id > kLastId) {
+            m_asked.push_back(TWalkAsked::Limit);
+            if (!add)
+                return;
+        }
+        if (WriteBackStaying())
+            InsertRecord(pasted.Key, pasted.Lines.front());
+        return;
+    }
+    if (!pasted.HasCarLine || HandlingNameRefused(Lines(), pasted.Key)) {
+        ++m_errors;
+        return;
+    }
+    if (!GameHandlingName(pasted.Key)) {
+        m_asked.push_back(TWalkAsked::Limit);
+        if (!add)
+            return;
+    }
+    if (WriteBackStaying())
+        InsertHandling(pasted.Key, pasted.Lines);
+}
+
+std::vector<std::string> TWalkModel::ComparedLines(const std::string &key) const
+{
+    std::vector<std::string> lines;
+    if (m_loaded == TWalkList::Vehicles) {
+        // Found as the page finds a record: by its first field, else by that field without its blanks.
+        const std::vector<std::string> &texts = m_comparedVehicles;
+        auto at = std::find_if(texts.begin(), texts.end(),
+                               [&](const std::string &text) { return FirstCommaField(text) == key; });
+        if (at == texts.end())
+            at = std::find_if(texts.begin(), texts.end(), [&](const std::string &text) {
+                return WithoutBlanks(FirstCommaField(text)) == key && text.find('#') == std::string::npos;
+            });
+        if (at != texts.end())
+            lines.push_back(*at);
+        return lines;
+    }
+    const std::vector<std::string> &texts = m_comparedHandling;
+    const auto at = std::find_if(texts.begin(), texts.end(), [&](const std::string &text) {
+        return Trim(text.substr(0, text.find_first_of(" \t"))) == key;
+    });
+    if (at == texts.end())
+        return lines;
+    lines.push_back(*at);
+    for (size_t line : SpecialLinesOf(texts, key))
+        lines.push_back(texts[line]);
+    return lines;
+}
+
+void TWalkModel::Take()
+{
+    if (!m_comparing || !WriteBackStaying())
+        return;
+    const std::string key = ShownKey();
+    const std::vector<std::string> there = ComparedLines(key);
+    if (there.empty())
+        return;
+    bool changed = false;
+    const auto replace = [&](int line, const std::string &text) {
+        if (m_doc[size_t(line)].Text != text) {
+            m_doc[size_t(line)].Text = text;
+            changed = true;
+        }
+    };
+    if (m_loaded == TWalkList::Vehicles) {
+        const int at = VehicleLine(key);
+        if (at >= 0) {
+            replace(at, there.front());
+        } else {
+            // A listed ID without a record gets the folder's, where a record written for it would go.
+            InsertByNearestId(key, there.front());
+            changed = true;
+        }
+    } else {
+        replace(HandlingLine(key), there.front());
+        // The special lines of a marker the entry has are replaced; those it lacks are added with their kind.
+        std::vector<std::string> gained;
+        for (size_t k = 1; k < there.size(); ++k) {
+            const auto block = std::find_if(m_blocks.begin(), m_blocks.end(),
+                                            [&](const TWalkBlock &b) { return b.Marker == there[k][0]; });
+            if (block == m_blocks.end())
+                gained.push_back(there[k]);
+            else
+                replace(LineOf(block->LineId), there[k]);
+        }
+        for (const std::string &line : gained) {
+            m_doc.insert(m_doc.begin() + SpecialLineHome(line[0]), TLine{m_nextId++, line});
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    ++m_counts.Taken;
+    Push(key);
+    ShowAfterChange(key, m_shown, false);
+    ReachEntryPage();
+}
+
+std::vector<TWalkAsked> TWalkModel::TakeAsked() { return std::exchange(m_asked, {}); }

@@ -52,4 +52,6 @@ public:
     virtual std::string SpecialValue(int block, int value) const = 0;
     // The value as shown, like ShownText.
     virtual std::string ShownSpecialValue(int block, int value) const = 0;
+    // One value set as if the user typed it, the others left as the user left them (an edit still open kept).
+    virtual void SetSpecialValue(int block, int value, const std::string &text) = 0;
 };

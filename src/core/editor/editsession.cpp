@@ -512,9 +512,9 @@ int TEditSession::PutOnScreen(TControls &ui, const TEntryValues &values)
     }
     if (m_shownList != TDataFile::Handling)
         return left;
-    // The special lines shown get the values of the lines of their marker; a special line the entry lacks cannot be
-    // shown on its page.
-    TSpecialData shown = m_state.Special;
+    // The special lines shown get the values of the lines of their marker, each as if typed; the page's other values
+    // stay as the user left them. A special line the entry lacks cannot be shown on its page.
+    const TSpecialData &shown = m_state.Special;
     std::set<char> markers;
     for (const auto &[control, value] : values.Values) {
         char marker = 0;
@@ -522,16 +522,16 @@ int TEditSession::PutOnScreen(TControls &ui, const TEntryValues &values)
         if (!ParseSpecialValueKey(control, marker, place))
             continue;
         markers.insert(marker);
-        for (TSpecialBlock &block : shown.Blocks) {
+        for (size_t b = 0; b < shown.Blocks.size(); ++b) {
+            const TSpecialBlock &block = shown.Blocks[b];
             if (block.Marker == marker && block.Editable && size_t(place) < block.Values.size())
-                block.Values[size_t(place)] = Utf8ToCp1251(value).value_or(std::string());
+                ui.SetSpecialValue(int(b), place, Utf8ToCp1251(value).value_or(std::string()));
         }
     }
     for (char marker : markers) {
         left += std::none_of(shown.Blocks.begin(), shown.Blocks.end(),
                              [&](const TSpecialBlock &block) { return block.Marker == marker && block.Editable; });
     }
-    ui.SetSpecialData(shown);
     return left;
 }
 

@@ -49,6 +49,8 @@ bool Misread(TCheck check)
     case TCheck::DriveEngineLetter:
     case TCheck::BadFlagWord:
     case TCheck::MarkerNotSeparated:
+    // A "#" comment from a read-me is a car line of that name to the game, its words the values.
+    case TCheck::HashComment:
         return true;
     default:
         return false;
@@ -177,8 +179,10 @@ int NewRecordHome(const TSectionIds &ids, const TStringList &doc)
     const int section = doc.IndexOf(ids.Section);
     if (section < 0)
         return -1;
-    // The section's end line, found as the list finds it; none: after the section's last line, the file's.
-    return ids.End >= ids.Start && ids.End + 1 < doc.Count() && ids.End + 1 > section ? ids.End + 1 : doc.Count();
+    // The section's end line, found as the list finds it (the line after the section's last, also when the section
+    // has none yet); none: after the section's last line, the file's.
+    const int end = ids.End + 1;
+    return end > section && end < doc.Count() && CollapseBlanks(doc[end], "") == "end" ? end : doc.Count();
 }
 
 int NewHandlingLineHome(const TStringList &doc, THandlingKind kind)

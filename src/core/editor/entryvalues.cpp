@@ -6,6 +6,7 @@
 #include "editor/vehicles.h"
 #include "text/codepage.h"
 #include "text/errors.h"
+#include "text/recordstore.h"
 #include "text/stringlist.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ public:
     }
     std::string SpecialValue(int, int) const override { return {}; }
     std::string ShownSpecialValue(int, int) const override { return {}; }
+    // The page logic shows special lines whole, through SetSpecialData.
+    void SetSpecialValue(int, int, const std::string &) override {}
 
 private:
     const char *m_list;
@@ -106,13 +109,14 @@ TEntryValues RenderEntry(TDataFile list, const std::string &key, std::span<const
     } catch (const TarrowbyError &) {
         // The values shown before the page stopped are what the page shows of it.
     }
-    // Labels (the frequency's caption) hold no value.
-    for (auto it = capture.Values.begin(); it != capture.Values.end();) {
-        if (it->first.starts_with("Label"))
-            it = capture.Values.erase(it);
-        else
-            ++it;
-    }
+    // Labels (the frequency's caption) hold no value. Special lines without their car line (pasted alone) hold only
+    // their own values: the car line's boxes would show empty, not as the entry has them.
+    const bool carLine = vehicles || FindBlankRecord(*state.Document, key, " ") >= 0;
+    std::erase_if(capture.Values, [carLine](const auto &value) {
+        char marker = 0;
+        int place = 0;
+        return value.first.starts_with("Label") || (!carLine && !ParseSpecialValueKey(value.first, marker, place));
+    });
     values.Values = std::move(capture.Values);
     return values;
 }

@@ -28,7 +28,8 @@ struct TEntryValues
 
 // What the page shows of an entry whose lines are these: a vehicle's record, or a handling entry's car line and
 // its special lines. The key is the vehicle's ID or the entry's name (windows-1251 bytes). A value the page could
-// not show (a frequency that is no integer stops the showing there) is left out.
+// not show (a frequency that is no integer stops the showing there) is left out, and so are the car line's values of
+// special lines given without it.
 TEntryValues RenderEntry(TDataFile list, const std::string &key, std::span<const std::string> lines);
 
 // What the controls show now of the entry on screen of that list. State supplies the special lines shown.
