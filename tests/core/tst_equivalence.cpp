@@ -153,8 +153,16 @@ void TestEquivalence::listsFollowingChangedLinesMatchAFullRelist()
 
             FollowReplacedLine(ids, doc, index, oldLine);
             QVERIFY2(ids.Entries.Lines() == Straight::ListSectionIds(doc, section, first, last).Lines(), where);
-            // With the IDs outside the range listed after it, followed alike.
-            FollowReplacedLine(withExtras, doc, index, oldLine);
+            // With the IDs outside the range listed after it, followed alike; what it says changed is all that did.
+            const std::vector<std::string> was = withExtras.Entries.Lines();
+            const TFollowedLine followed = FollowReplacedLine(withExtras, doc, index, oldLine);
+            if (followed.What != TFollowedLine::Kind::ReadAgain) {
+                std::vector<std::string> expected = was;
+                if (followed.What == TFollowedLine::Kind::OneEntry)
+                    expected[size_t(followed.Entry)] = std::string(withExtras.Entries[followed.Entry]);
+                QVERIFY2(withExtras.Entries.Lines() == expected, where);
+                QVERIFY2(followed.What == TFollowedLine::Kind::Unchanged || expected != was, where);
+            }
             const TSectionIds anew = TrackSectionIds(doc, section, first, last, true);
             QVERIFY2(withExtras.Entries.Lines() == anew.Entries.Lines(), where);
             QVERIFY2(withExtras.ExtraIds == anew.ExtraIds && withExtras.NamedBy == anew.NamedBy, where);

@@ -89,9 +89,17 @@ void Relist(TEditorState &state, TControls &ui, int at, std::string_view oldLine
         FillList(state, ui);
         return;
     }
-    FollowReplacedLine(state.VehicleIds, *state.Document, at, oldLine);
+    const TFollowedLine followed = FollowReplacedLine(state.VehicleIds, *state.Document, at, oldLine);
     state.VehicleIdsStamp = state.Document->Stamp();
-    ui.SetItems("VehicleBox", state.VehicleIds.Entries);
+    if (followed.What == TFollowedLine::Kind::ReadAgain) {
+        ui.SetItems("VehicleBox", state.VehicleIds.Entries);
+        return;
+    }
+    // The one entry that changed, if any, goes to the list alone: with add-on vehicles it holds 100,000 entries.
+    TListSplice splice;
+    if (followed.What == TFollowedLine::Kind::OneEntry)
+        splice = {followed.Entry, 1, {std::string(state.VehicleIds.Entries[followed.Entry])}};
+    ui.SpliceItems("VehicleBox", splice);
 }
 
 // The caption a field has on the page now: field 12's follows the type.

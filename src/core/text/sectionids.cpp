@@ -158,17 +158,17 @@ TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionN
     return ids;
 }
 
-void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine)
+TFollowedLine FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine)
 {
     const std::string_view newLine = list[index];
     auto bounds = [&](std::string_view line) { return SameText(line, ids.Section) || PacksTo(line, "end"); };
     // A line that starts or ends the section moves where the section lies: read it again.
     if (bounds(oldLine) || bounds(newLine)) {
         ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, ids.Extras);
-        return;
+        return {TFollowedLine::Kind::ReadAgain};
     }
     if (index < ids.Start || index > ids.End)
-        return;
+        return {};
     std::string id;
     std::string name;
     if (ids.Extras) {
@@ -183,17 +183,18 @@ void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, st
                 if (listed && ids.NamedBy[size_t(entry)] == index) {
                     PackedIdAndName(newLine, id, name);
                     const std::string text = id + " " + Trim(name);
-                    if (ids.Entries[entry] != text)
-                        ids.Entries.Replace(entry, text);
-                    return;
+                    if (ids.Entries[entry] == text)
+                        return {};
+                    ids.Entries.Replace(entry, text);
+                    return {TFollowedLine::Kind::OneEntry, entry};
                 }
                 // A later record of an ID an earlier one names: the list stays.
                 if (listed && ids.NamedBy[size_t(entry)] < index)
-                    return;
+                    return {};
             }
             // An extra ID gained or lost: the extras are read again.
             ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, true);
-            return;
+            return {TFollowedLine::Kind::ReadAgain};
         }
     }
     const int before = NamedEntry(oldLine, ids.FirstId, ids.LastId, id, name);
@@ -201,15 +202,17 @@ void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, st
     // The line named an ID it names no more: a later record of that ID may name it now.
     if (before >= 0 && before != after && ids.NamedBy[size_t(before)] == index) {
         ids = TrackSectionIds(list, ids.Section, ids.FirstId, ids.LastId, ids.Extras);
-        return;
+        return {TFollowedLine::Kind::ReadAgain};
     }
     if (after < 0)
-        return;
+        return {};
     int &namedBy = ids.NamedBy[size_t(after)];
     if (namedBy >= 0 && namedBy < index)
-        return;
+        return {};
     namedBy = index;
     const std::string entry = id + " " + Trim(name);
-    if (ids.Entries[after] != entry)
-        ids.Entries.Replace(after, entry);
+    if (ids.Entries[after] == entry)
+        return {};
+    ids.Entries.Replace(after, entry);
+    return {TFollowedLine::Kind::OneEntry, after};
 }

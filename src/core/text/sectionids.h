@@ -38,6 +38,12 @@ struct TSectionIds
 };
 TSectionIds TrackSectionIds(const TStringList &list, const std::string &sectionName, int firstId, int lastId,
                             bool extras = false);
+// What following a replaced line did to the entries: nothing, one entry's text, or anything (read again).
+struct TFollowedLine
+{
+    enum class Kind { Unchanged, OneEntry, ReadAgain } What = Kind::Unchanged;
+    int Entry = -1;
+};
 // Line index of list, which held oldLine, has been replaced: brings ids to what ListSectionIds gives for the list
-// now.
-void FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine);
+// now, and tells what changed, so that a list of 100,000 add-on entries is not compared whole after each store.
+TFollowedLine FollowReplacedLine(TSectionIds &ids, const TStringList &list, int index, std::string_view oldLine);
