@@ -125,8 +125,8 @@ void TestEntries::listedExtras()
 {
     QFETCH(QStringList, records);
     QFETCH(QStringList, extras);
-    const TSectionIds ids = TrackSectionIds(ListOf(QStringList{"cars"} + records + QStringList{"end"}), "cars", 400,
-                                            611, true);
+    const TSectionIds ids =
+        TrackSectionIds(ListOf(QStringList{"cars"} + records + QStringList{"end"}), "cars", 400, 611, true);
     QStringList listed;
     for (int i = ids.RangeEntries(); i < ids.Entries.Count(); ++i)
         listed << QString::fromStdString(std::string(ids.Entries[i]));
