@@ -648,6 +648,20 @@ void ComparisonAgainstFloor(benchmark::State &state, QString folder)
         [&] { held.reset(); });
 }
 
+// The first entry looked up in a comparison just read, which makes the index of that file's entries then.
+void ComparisonFirstLookUp(benchmark::State &state, QString folder, TDataFile file, std::string key)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto comparison = std::make_unique<const TComparison>(folder);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(comparison->Values(file, key));
+        state.PauseTiming();
+        comparison.reset();
+        state.ResumeTiming();
+    }
+}
+
 // What this machine's system charges for a page of memory touched for the first time: 64 MiB of new memory, each
 // of its 4 KiB pages written once, then given back. Loads, checks and their floors all map new memory, and on a
 // machine where this is dear it weighs on their ratios; the figures are given with it.
@@ -1402,6 +1416,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("comparison_against_floor/100000", ComparisonAgainstFloor, g_datasets.back().folder)
         ->UseManualTime()
         ->MinTime(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("comparison_first_look_up/100000/vehicles.ide", ComparisonFirstLookUp,
+                                 g_datasets.back().folder, TDataFile::Vehicles, std::string("400"))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("comparison_first_look_up/100000/handling.cfg", ComparisonFirstLookUp,
+                                 g_datasets.back().folder, TDataFile::Handling, std::string("H50001"))
         ->Unit(benchmark::kMillisecond);
     for (const bool handling : {false, true}) {
         benchmark::RegisterBenchmark(handling ? "history_10000_steps/100000/handling.cfg"

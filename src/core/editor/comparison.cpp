@@ -37,7 +37,7 @@ void ReadFile(TComparedFile &file, const QString &path, TDataFile kind)
     }
     // The stamp settles here: later look-ups from any thread only read it.
     file.Lines.Stamp();
-    file.Index = TEntryIndex(file.Lines, kind);
+    file.Kind = kind;
     file.Read = true;
 }
 
@@ -220,6 +220,12 @@ std::vector<std::string> TEntryIndex::Lines(const TStringList &lines, std::strin
     return out;
 }
 
+const TEntryIndex &TComparedFile::Index() const
+{
+    std::call_once(m_indexed, [this] { m_index = TEntryIndex(Lines, Kind); });
+    return m_index;
+}
+
 TComparison::TComparison(const QString &folder)
     : m_folder(folder)
 {
@@ -230,7 +236,7 @@ TComparison::TComparison(const QString &folder)
 std::vector<std::string> TComparison::Lines(TDataFile file, std::string_view key) const
 {
     const TComparedFile &compared = File(file);
-    return compared.Read ? compared.Index.Lines(compared.Lines, key) : std::vector<std::string>();
+    return compared.Read ? compared.Index().Lines(compared.Lines, key) : std::vector<std::string>();
 }
 
 TEntryValues TComparison::Values(TDataFile file, const std::string &key) const

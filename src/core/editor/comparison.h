@@ -1,9 +1,9 @@
 #pragma once
 
 // Another game folder to compare the loaded file with: the backup, the unmodified game, another mod. Both its data
-// files are read once, each with its entries found by key at once, so that showing an entry costs no search of a
-// big file: a vehicle's record by its ID, a handling entry's car line and special lines by its name, each found as
-// the pages find them.
+// files are read once, each with its entries found by key at the first look-up, so that showing an entry costs no
+// search of a big file: a vehicle's record by its ID, a handling entry's car line and special lines by its name,
+// each found as the pages find them.
 
 #include "editor/editorstate.h"
 #include "editor/entryvalues.h"
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +53,14 @@ struct TComparedFile
     // Why it could not be read (UTF-8), when it could not.
     std::string Problem;
     TStringList Lines;
-    TEntryIndex Index;
+    TDataFile Kind = TDataFile::None;
+    // The entries by key, made at the first look-up: a comparison is looked into for the loaded file's kind only,
+    // so the other file's index waits until that file is loaded, if ever.
+    const TEntryIndex &Index() const;
+
+private:
+    mutable std::once_flag m_indexed;
+    mutable TEntryIndex m_index;
 };
 
 class TComparison
