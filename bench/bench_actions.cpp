@@ -1203,15 +1203,17 @@ void PasteOntoScreen(benchmark::State &state, QString folder, bool handling)
 void PasteVehicle(benchmark::State &state, QString folder) { PasteOntoScreen(state, folder, false); }
 void PasteHandling(benchmark::State &state, QString folder) { PasteOntoScreen(state, folder, true); }
 
-// The vehicle list made again from the file, as after a new record or a deletion.
+// The vehicle list made again from the file, as after a new record or a deletion: the editor keeps the IDs to
+// follow later changes by, and the window gets its copy.
 void FillVehicleList(benchmark::State &state, QString folder)
 {
     Editor editor(folder);
     auto *form = static_cast<TVehEdForm *>(editor.window);
     const TStringList &doc = *form->State().Document;
     for (auto _ : state) {
-        TSectionIds ids = TrackSectionIds(doc, "cars", 400, 611, true);
-        form->SetItems("VehicleBox", std::move(ids.Entries));
+        const TSectionIds ids = TrackSectionIds(doc, "cars", 400, 611, true);
+        form->SetItems("VehicleBox", ids.Entries);
+        benchmark::DoNotOptimize(ids.Entries.Count());
     }
 }
 

@@ -69,27 +69,28 @@ shot editor-general
 # Focus starts on the page tabs: Tab to the vehicle list, Tab to the model name.
 keys Tab Tab ctrl+a
 xdotool type --delay 30 "e2emodel"
-# Back over the list and the tabs, and round to Save (the last three in the keyboard order: Save, Save as, Exit).
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+# Back over the list and the tabs, and round to Save (the last in the keyboard order: Save, Save as, Undo, Redo,
+# Exit; Undo takes the focus once there is typing to take back, Redo stays greyed and is passed over).
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 pause
 no_question "after Save on the General page"
 shot editor-general-saved
 
-# From Save round to the tabs, then the Mass and size page.
-keys Tab Tab Tab Right
+# From Save round to the tabs (over Save as, Undo and Exit), then the Mass and size page.
+keys Tab Tab Tab Tab Right
 pause
 no_question "on the way to the Mass and size page"
 shot editor-mass
 # The mass comes first in the keyboard order of the page.
 keys Tab ctrl+a
 xdotool type --delay 30 "4321.5"
-keys shift+Tab shift+Tab shift+Tab shift+Tab space
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 pause
 no_question "after Save on the Mass and size page"
 shot editor-mass-saved
 
-# Save as, Exit.
-keys Tab Tab space
+# Save as, Undo, Exit.
+keys Tab Tab Tab space
 for _ in $(seq 1 40); do
     kill -0 $program 2>/dev/null || break
     sleep 0.5
