@@ -197,10 +197,10 @@ int main(int argc, char *argv[])
             list->setCurrentIndex(bike);
             emit list->activated(bike);
         }
-        // The check page shows the demo folder's check once it has run: no findings. The vehicles of the handling
-        // entry come from it too.
-        if (pages->widget(i)->objectName() == "TabSheet9" || pages->widget(i)->objectName() == "TabSheet2")
-            ok = CheckFinished(editor) && ok;
+        // Every page once the check has run: the check page shows the demo folder's check (no findings), the
+        // handling pages the vehicles of the entry, and the status bar no «Проверяется…» that a slower machine
+        // would catch.
+        ok = CheckFinished(editor) && ok;
         QApplication::processEvents();
         ok = Save(editor, out + QStringLiteral("/editor-%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName())) &&
              ok;
